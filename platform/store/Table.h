@@ -1,0 +1,198 @@
+#pragma once
+// Dataset cursors on SQLite, with the behaviour the windows were written against:
+// a current record, an active index, a key range, edit/insert states, field objects,
+// calculated fields, scroll/post events and data sources that tell the views.
+//
+// Ownership: a Database is shared (std::shared_ptr) by every Table opened on it.
+// A Table owns its Field objects; Field pointers stay valid for the Table's life
+// (fields are created when the table definition is set, not on Open).
+// A DataSource does not own its Table; the Table must outlive the DataSource's use.
+#include "platform/store/Schema.h"
+#include "platform/store/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velcaro::store {
+
+class Database;
+class Table;
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
+
+class Field {
+public:
+    const std::string& FieldName() const;
+    FieldType DataType() const;       // for a calculated field: its result type
+    bool Calculated() const;
+    bool Required() const;            // may be changed by the program
+    void SetRequired(bool r);
+    int Size() const;
+
+    // Pattern for DisplayText ("#,#", "#,#0.0", "0.0#,#"); empty = general form.
+    const std::string& DisplayFormat() const;
+    void SetDisplayFormat(std::string pattern);
+    int DisplayWidth() const;
+    void SetDisplayWidth(int characters);
+
+    bool IsNull() const;
+    std::string AsString() const;     // general form for numbers, "" when null
+    std::int32_t AsInteger() const;   // floats round half to even; null -> 0; throws on non-number text
+    double AsFloat() const;           // null -> 0
+    bool AsBoolean() const;
+    Value AsValue() const;
+    std::string DisplayText() const;  // by DisplayFormat under the regional settings
+
+    // Writing requires the table in Edit/Insert (or CalcFields for a calculated field).
+    void SetAsString(const std::string& text);  // converts to the field's type
+    void SetAsInteger(std::int32_t v);
+    void SetAsFloat(double v);
+    void SetAsBoolean(bool v);
+    void SetValue(const Value& v);
+    void Clear();
+
+    Table& DataSet() const;
+
+private:
+    friend class Table;
+    Field(Table& table, FieldDef def, bool calculated);
+    Table* table_;
+    FieldDef def_;
+    bool calculated_;
+    std::string displayFormat_;
+    int displayWidth_ = 0;
+    int index_ = -1; // position in the record buffer
+};
+
+using Bookmark = std::int64_t; // rowid of the record; 0 = none
+
+class Table {
+public:
+    // tableName as the program names it ("Contenitori.DB", "AppoggioStrati.db").
+    // def describes the stored fields; calculated fields are added with AddCalculatedField.
+    Table(std::shared_ptr<Database> db, std::string tableName, const TableDef& def);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const std::string& TableName() const;
+    Field& AddCalculatedField(const std::string& name, FieldType resultType);
+
+    // Index: "" = primary (or the default order when the table has none).
+    void SetIndexName(const std::string& indexName);
+    const std::string& IndexName() const;
+
+    void Open();   // throws velcaro::Error with the store's text when missing/unreadable
+    void Close();
+    bool Active() const;
+    void EmptyTable(); // deletes every record (the cursor may be open or closed)
+
+    DataSetState State() const;
+    bool Modified() const;
+
+    // Navigation in the active index order, within the key range.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    bool Eof() const;
+    bool Bof() const;
+    bool IsEmpty() const;
+    int RecordCount() const;
+    int RecNo() const; // 1-based position, 0 when empty
+
+    Bookmark GetBookmark() const;
+    void GotoBookmark(Bookmark b);       // throws when the record is gone
+    void FreeBookmark(Bookmark b);
+    bool BookmarkValid(Bookmark b) const;
+
+    bool Locate(const std::string& fieldName, const Value& value); // exact, in index order
+
+    void SetRange(const std::vector<Value>& low, const std::vector<Value>& high);
+    void CancelRange();
+    bool FindKey(const std::vector<Value>& key);
+
+    void Refresh();
+
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode(); // posts a modified record, cancels an unmodified one
+
+    Field& FieldByName(const std::string& name); // throws when unknown
+    Field* FindField(const std::string& name);
+    const std::vector<std::unique_ptr<Field>>& Fields() const;
+
+    // Events, in the order a dataset raises them.
+    std::function<void(Table&)> BeforeScroll;
+    std::function<void(Table&)> AfterScroll;
+    std::function<void(Table&)> BeforePost;
+    std::function<void(Table&)> AfterPost;
+    std::function<void(Table&)> BeforeDelete;
+    std::function<void(Table&)> AfterDelete;
+    std::function<void(Table&)> BeforeInsert;
+    std::function<void(Table&)> AfterInsert;
+    std::function<void(Table&)> BeforeEdit;
+    std::function<void(Table&)> AfterEdit;
+    std::function<void(Table&)> BeforeCancel;
+    std::function<void(Table&)> AfterCancel;
+    std::function<void(Table&)> OnNewRecord;
+    std::function<void(Table&)> OnCalcFields;
+    std::function<void(Table&)> AfterOpen;
+    std::function<void(Table&)> BeforeClose;
+
+    // Data sources attach/detach themselves.
+    void Attach(DataSource* ds);
+    void Detach(DataSource* ds);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    friend class Field;
+};
+
+class DataSource {
+public:
+    explicit DataSource(Table* table = nullptr);
+    ~DataSource();
+    DataSource(const DataSource&) = delete;
+    DataSource& operator=(const DataSource&) = delete;
+
+    void SetDataSet(Table* table);
+    Table* DataSet() const;
+    DataSetState State() const;
+
+    std::function<void(DataSource&)> OnStateChange;
+    // field == nullptr: the current record changed (scroll, refresh); otherwise that field's value.
+    std::function<void(DataSource&, Field* field)> OnDataChange;
+    // Before a post: bound controls write their values back; the handler runs first.
+    std::function<void(DataSource&)> OnUpdateData;
+
+    // Views that follow the source (data-aware controls) register here.
+    struct Listener {
+        std::function<void()> stateChanged;
+        std::function<void(Field*)> dataChanged;
+        std::function<void()> updateData;
+    };
+    int AddListener(Listener l);
+    void RemoveListener(int id);
+
+    // Called by the Table.
+    void NotifyStateChange();
+    void NotifyDataChange(Field* field);
+    void NotifyUpdateData();
+
+private:
+    Table* table_ = nullptr;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextId_ = 1;
+};
+
+} // namespace velcaro::store
