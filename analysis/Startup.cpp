@@ -9,13 +9,6 @@ Program::Program(ui::Host& host, std::string programDir)
 
 Program::~Program() = default;
 
-void SplashDelay(long outer, long inner)
-{
-    for (long i = 0; i < outer; ++i)
-        for (long j = 0; j < inner; ++j)
-            asm volatile("" ::: "memory"); // an empty round the optimiser must keep
-}
-
 void Program::Start(const StartOptions& options)
 {
     app.SetTitle("Velcaro");
@@ -27,8 +20,8 @@ void Program::Start(const StartOptions& options)
         app.Dispatch([&] { splash.FormCreate(); });
         if (options.showSplash)
             options.showSplash(splash);
-        if (options.splashDelay)
-            SplashDelay();
+        if (options.splashDelay && options.waitSplash)
+            options.waitSplash();
 
         // The windows in their fixed order; a creation handler that fails is reported and
         // the start-up goes on with the window created all the same.

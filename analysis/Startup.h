@@ -25,8 +25,11 @@
 namespace velcaro::analysis {
 
 struct StartOptions {
-    // The busy wait while the splash is shown; the scenario runner and tests skip it.
+    // The pause while the splash is shown; the scenario runner and tests skip it.
     bool splashDelay = true;
+    // The pause itself: the Qt main keeps painting and answering the window system for a
+    // fixed time. Without it there is no pause.
+    std::function<void()> waitSplash;
     // Paints the splash at once (the Qt main processes pending paint events here).
     std::function<void(TAboutBox& splash)> showSplash;
     // Called for each window right after it is created (the Qt main builds its view).
@@ -60,7 +63,5 @@ public:
     std::optional<bool> Flag(const std::string& name) const;
 };
 
-// The splash's fixed wait: outer × inner empty rounds that the compiler may not remove.
-void SplashDelay(long outer = 100000, long inner = 10000);
 
 } // namespace velcaro::analysis

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,8 @@
 namespace velcaro::analysis {
 
 namespace {
+constexpr qint64 kSplashMilliseconds = 500;
+
 void CentreOnScreen(QWidget& w)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -222,7 +226,17 @@ void ProgramViews::Install(StartOptions& options)
         v.splash->ui.Panel1->setLineWidth(splash.PanelBorderWidth());
         CentreOnScreen(w);
         w.show();
-        QCoreApplication::processEvents(); // paint it now: the wait that follows runs no loop
+        w.raise();
+    };
+    // Half a second on screen, painted: the window system's expose and paint events are
+    // answered throughout, and no core spins.
+    options.waitSplash = [] {
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < kSplashMilliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
     };
     options.closeSplash = [&v](TAboutBox&) { v.splash.reset(); };
     options.formCreated = [&v](ui::Form& form) {

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <filesystem>
 
@@ -22,12 +24,20 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QString::fromStdString((programDir / "Images" / "BOX.ICO").string())));
     text::SetRegional(text::RegionalSettings::FromUserLocale());
 
+    // Qt's own texts (file dialogs, the edits' menu) in Italian, whatever the user's locale.
+    QTranslator qtItalian;
+    if (qtItalian.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtItalian);
+
     qt::QtHost host;
+    // The help viewer outlives the program: the main window closes it as it is destroyed.
+    qt::HelpViewer help(fs::path{});
     analysis::Program program(host, programDir.string());
     host.SetApplication(&program.app);
-    qt::HelpViewer help(program.app.ResolvePath(program.app.HelpFile().empty()
-                                                    ? "..\\Velcaro\\HELP\\AIUTO.HLP"
-                                                    : program.app.HelpFile()));
+    help.SetFile(program.app.ResolvePath(program.app.HelpFile().empty()
+                                             ? "..\\Velcaro\\HELP\\AIUTO.HLP"
+                                             : program.app.HelpFile()));
     program.app.SetHelp(&help);
 
     int rc = 0;

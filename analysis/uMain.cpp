@@ -109,6 +109,7 @@ TMainForm::TMainForm(ui::Application& app, data::TdmModuloDati& dmRef, data::Ana
     bbCancel.SetHint("Annulla tutti i campi");
     bbCalcoli.SetHint("Apre la finestra con i calcoli");
     bbCalcoli.SetDefault(true);
+    bbCancel.SetCancel(true);
     bbHelp.SetHint("Visualizza l'Help in linea");
     bbSplash.SetHint("Visualizza la Splash Screen");
 

@@ -2,7 +2,6 @@
 
 #include "platform/text/Regional.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ScriptedHost.h"
 
 #include <chrono>
 #include <cmath>
@@ -157,32 +156,14 @@ void TProgress::Chiudi()
 
 void TProgress::ProcessEvents(int position)
 {
-    ui::Host& host = App().GetHost();
-    host.ProcessMessages();
-    // A scenario script clicks STOP through the scripted host: the click is seen the
-    // first time the window processes events after the step the script named.
-    if (auto* scripted = dynamic_cast<ui::ScriptedHost*>(&host);
-        scripted && scripted->stopAt && scripted->stopAt->step == position && !scriptedAnswer_) {
-        scriptedAnswer_ = scripted->stopAt->answer;
-        scripted->stopAt.reset();
-        cmStopClick();
-    }
+    posizione_ = position;
+    App().GetHost().ProcessMessages();
 }
 
 ui::DialogButton TProgress::AskStop()
 {
-    static const char* const kQuestion = "Interrompere il processo?";
-    const std::vector<ui::DialogButton> buttons{ui::DialogButton::Yes, ui::DialogButton::No};
-    if (scriptedAnswer_) {
-        // The script answered this question when it clicked, ahead of any answers it
-        // queued for later dialogs: record the dialog as shown and answered.
-        const ui::DialogButton answer = *scriptedAnswer_;
-        scriptedAnswer_.reset();
-        auto& scripted = static_cast<ui::ScriptedHost&>(App().GetHost());
-        scripted.Dialogs().push_back({ui::DialogKind::Confirmation, kQuestion, buttons, answer});
-        return answer;
-    }
-    return App().MessageDlg(ui::DialogKind::Confirmation, kQuestion, buttons);
+    return App().MessageDlg(ui::DialogKind::Confirmation, "Interrompere il processo?",
+                            {ui::DialogButton::Yes, ui::DialogButton::No}, "Conferma Utente");
 }
 
 } // namespace velcaro::report

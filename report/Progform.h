@@ -58,6 +58,10 @@ public:
     void cmStopClick();
     void AnyKey(std::string& key);
 
+    // The step being reported while the window processes events (a STOP click seen then
+    // is answered before the next step).
+    int Posizione() const { return posizione_; }
+
     // The window disabled while the process runs; nullptr outside one.
     ui::Form* DisabledWindow() const { return disabled_; }
 
@@ -82,8 +86,7 @@ private:
 
     double start_ = 0;
     ui::Form* disabled_ = nullptr;
-    // The answer a scenario script gave with its STOP click, for the question that follows.
-    std::optional<ui::DialogButton> scriptedAnswer_;
+    int posizione_ = 0;
 };
 
 } // namespace velcaro::report

@@ -18,6 +18,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -131,6 +134,8 @@ QString ToolTipOf(const std::string& hint) {
     return Shown(hint.substr(0, hint.find('|')));
 }
 
+} // namespace
+
 // A label without a buddy shows "&" literally in Qt; the program's labels show the
 // accelerator as a mark, so the text loses its "&" ("&&" stays one "&").
 QString LabelText(const std::string& caption) {
@@ -145,6 +150,8 @@ QString LabelText(const std::string& caption) {
     }
     return out;
 }
+
+namespace {
 
 QStringList ToQtList(const std::vector<std::string>& items) {
     QStringList l;
@@ -389,8 +396,7 @@ void Binder::Connect(Entry& e) {
             e.refusedFocus = false;
             if (refused)
                 return;
-            CommitPending();
-            Forward([&e] { e.control->UserClick(); });
+            ClickButton(e);
         });
         break;
     }
@@ -446,6 +452,11 @@ void Binder::Connect(Entry& e) {
         connect(cb, &QComboBox::activated, this, [this, &e](int index) {
             if (syncing_)
                 return;
+            if (e.listOpen) {
+                PickFromList(e, index);
+                return;
+            }
+            // Chosen with the keys on the closed list: the whole sequence at once.
             Forward([&e, index] {
                 switch (e.control->Kind()) {
                 case ControlKind::ComboBox:
@@ -461,6 +472,10 @@ void Binder::Connect(Entry& e) {
             });
             Sync(e);
         });
+        // The open list: closed without a pick, its close-up handler still runs. The pick, if
+        // any, arrives right after the list hides.
+        if (QWidget* popup = cb->view() ? cb->view()->parentWidget() : nullptr)
+            InstallFilter(e, popup);
         if (c->Kind() == ControlKind::ComboBox && cb->lineEdit()) {
             connect(cb->lineEdit(), &QLineEdit::textEdited, this, [this, &e](const QString& t) {
                 if (syncing_)
@@ -545,9 +560,52 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
     }
     auto it = byObject_.find(watched);
     Entry* e = it == byObject_.end() ? nullptr : it->second;
+    const bool isList = e && (e->control->Kind() == ControlKind::ComboBox ||
+                              e->control->Kind() == ControlKind::DBComboBox ||
+                              e->control->Kind() == ControlKind::DBLookupComboBox);
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return HandleKey(e, static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (e && watched == e->widget && e->clickLost &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            // The press that gave this button the focus ran an exit check whose message box
+            // took the release: the click is the user's all the same.
+            e->clickLost = false;
+            ClickButton(*e);
+            return true;
+        }
+        if (isList && watched == e->widget && e->widget->isEnabled() &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            !static_cast<QComboBox*>(e->widget.data())->view()->isVisible())
+            OpenList(*e); // filled before Qt opens it: an empty list would not open
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (e && watched == e->widget && e->widget->isEnabled() &&
+            (e->control->Kind() == ControlKind::Label || e->control->Kind() == ControlKind::Image) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            e->widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            Forward([e] { e->control->UserClick(); }); // a label or picture that does something
+        return false;
+    case QEvent::Hide:
+        if (isList && watched != e->widget && e->listOpen) {
+            const std::weak_ptr<int> alive = alive_;
+            QTimer::singleShot(0, this, [this, alive, e] {
+                if (!alive.expired() && e->listOpen)
+                    CloseList(*e);
+            });
+        }
+        return false;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isList && watched != e->widget)
+            return false; // the open list's own keys
+        if (isList &&
+            (key->key() == Qt::Key_F4 ||
+             ((key->modifiers() & Qt::AltModifier) &&
+              (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))))
+            OpenList(*e);
+        return HandleKey(e, key);
+    }
     case QEvent::FocusIn: {
         if (!e || !e->control->CanFocus())
             return false;
@@ -561,8 +619,22 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
         }
         Forward([this, e] { form_->FocusControl(e->control); });
         e->refusedFocus = form_->ActiveControl() != e->control;
-        if (e->refusedFocus)
+        if (e->refusedFocus) {
             SyncFocus(true);
+            return false;
+        }
+        if (reason == Qt::MouseFocusReason && e->control->Kind() == ControlKind::Button &&
+            !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+            e->clickLost = true; // a dialog of the exit check took the release
+        if (e->control->Kind() == ControlKind::MaskEdit && reason == Qt::MouseFocusReason) {
+            // Clicked into: the whole text is selected, so what is typed replaces it wherever
+            // the click landed (after the press has placed the cursor).
+            const QPointer<QLineEdit> le = static_cast<QLineEdit*>(e->widget.data());
+            QTimer::singleShot(0, le, [le] {
+                if (le && le->hasFocus())
+                    le->selectAll();
+            });
+        }
         return false;
     }
     case QEvent::FocusOut: {
@@ -618,6 +690,54 @@ bool Binder::HandleKey(Entry* e, QKeyEvent* key) {
     default:
         return false;
     }
+}
+
+void Binder::ClickButton(Entry& e) {
+    e.clickLost = false;
+    CommitPending();
+    Forward([&e] { e.control->UserClick(); });
+}
+
+void Binder::OpenList(Entry& e) {
+    e.listOpen = true;
+    Forward([&e] {
+        if (e.control->Kind() == ControlKind::DBLookupComboBox)
+            static_cast<ui::DBLookupComboBox*>(e.control)->UserOpen();
+        else if (e.control->Kind() == ControlKind::ComboBox)
+            static_cast<ui::ComboBox*>(e.control)->UserOpen();
+        else
+            e.control->Owner().FocusControl(e.control);
+    });
+    Sync(e);
+}
+
+void Binder::PickFromList(Entry& e, int index) {
+    e.listOpen = false;
+    Forward([&e, index] {
+        switch (e.control->Kind()) {
+        case ControlKind::ComboBox:
+            static_cast<ui::ComboBox*>(e.control)->UserPick(index);
+            break;
+        case ControlKind::DBComboBox:
+            static_cast<ui::DBComboBox*>(e.control)->UserChoose(index);
+            break;
+        default:
+            static_cast<ui::DBLookupComboBox*>(e.control)->UserPick(index);
+            break;
+        }
+    });
+    Sync(e);
+}
+
+void Binder::CloseList(Entry& e) {
+    e.listOpen = false;
+    Forward([&e] {
+        if (e.control->Kind() == ControlKind::DBLookupComboBox)
+            static_cast<ui::DBLookupComboBox*>(e.control)->UserCloseUp();
+        else if (e.control->Kind() == ControlKind::ComboBox)
+            static_cast<ui::ComboBox*>(e.control)->UserCloseUp();
+    });
+    Sync(e);
 }
 
 void Binder::Typing(Entry& e, const std::function<void()>& action) {
@@ -1046,11 +1166,13 @@ void Binder::SyncImage(Entry& e) {
     const std::string& picture = static_cast<const ui::Image&>(*e.control).Picture();
     if (picture.empty()) {
         e.picture.clear();
+        label->setProperty("picture", QString());
         label->clear();
         return;
     }
     QPixmap pix(ToQt(form_->App().ResolvePath(picture)));
     e.picture = picture;
+    label->setProperty("picture", ToQt(picture)); // the file shown, as the program names it
     if (pix.isNull()) {
         label->clear();
         return;

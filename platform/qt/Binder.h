@@ -69,6 +69,8 @@ private:
         bool refusedFocus = false;
         bool typing = false;       // the model is taking the user's keys
         bool pendingError = false; // a data box holds text its field cannot take
+        bool listOpen = false;     // the list's drop-down handler ran; a pick or close-up is due
+        bool clickLost = false;    // a dialog took the release of the press that focused it
     };
 
     void Connect(Entry& e);
@@ -88,6 +90,10 @@ private:
     void CommitDataEdit(Entry& e);
     void CommitPending();
     void Forward(const std::function<void()>& action);
+    void OpenList(Entry& e);
+    void PickFromList(Entry& e, int index);
+    void CloseList(Entry& e);
+    void ClickButton(Entry& e);
     bool HandleKey(Entry* e, QKeyEvent* key);
     Entry* EntryOf(const ui::Control* c) const;
 
@@ -99,6 +105,9 @@ private:
     int syncing_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+// The text a label without a buddy shows for a caption: accelerator marks dropped.
+QString LabelText(const std::string& caption);
 
 // Binds, as the views do: the Binder or velcaro::Error.
 std::unique_ptr<Binder> Bind(ui::Form& form, QWidget* root);

@@ -13,6 +13,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -96,10 +97,11 @@ std::optional<std::string> Chosen(const QString& path) {
 
 std::unique_ptr<QMessageBox> MakeMessageBox(ui::DialogKind kind, const std::string& text,
                                             const std::vector<ui::DialogButton>& buttons,
-                                            const std::string& applicationTitle, QWidget* parent) {
+                                            const std::string& applicationTitle, QWidget* parent,
+                                            const std::string& caption) {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setIcon(IconOf(kind));
-    box->setWindowTitle(TitleOf(kind, applicationTitle));
+    box->setWindowTitle(caption.empty() ? TitleOf(kind, applicationTitle) : ToQt(caption));
     box->setTextFormat(Qt::PlainText);
     box->setText(Shown(text));
     std::vector<ui::DialogButton> shown = buttons;
@@ -112,6 +114,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(ui::DialogKind kind, const std::stri
     for (ui::DialogButton b : shown)
         box->button(StandardOf(b))->setText(QString::fromUtf8(ItalianText(b)));
     box->setDefaultButton(StandardOf(shown.front()));
+    // The buttons in the program's order, for whoever answers the box in its place.
+    QVariantList order;
+    for (ui::DialogButton b : shown)
+        order << static_cast<int>(b);
+    box->setProperty("velcaroButtons", order);
     // Esc answers with the safest button offered: Cancel, else No, else the only one.
     for (ui::DialogButton safe : {ui::DialogButton::Cancel, ui::DialogButton::No})
         if (std::find(shown.begin(), shown.end(), safe) != shown.end()) {
@@ -119,6 +126,21 @@ std::unique_ptr<QMessageBox> MakeMessageBox(ui::DialogKind kind, const std::stri
             break;
         }
     return box;
+}
+
+ui::DialogKind KindOf(const QMessageBox& box) {
+    switch (box.icon()) {
+    case QMessageBox::Critical:
+        return ui::DialogKind::Error;
+    case QMessageBox::Warning:
+        return ui::DialogKind::Warning;
+    case QMessageBox::Information:
+        return ui::DialogKind::Information;
+    case QMessageBox::Question:
+        return ui::DialogKind::Confirmation;
+    default:
+        return ui::DialogKind::Message;
+    }
 }
 
 ui::DialogButton ButtonOf(int standardButton) {
@@ -154,11 +176,19 @@ void QtHost::RunModal(ui::Form& form) {
     const QPointer<QWidget> window(w);
     const Qt::WindowModality before = w->windowModality();
     if (!w->isVisible())
-        w->setWindowModality(Qt::ApplicationModal);
+        BlockOwners(*w);
     w->show();
     w->raise();
     w->activateWindow();
     auto done = [&form] { return form.ModalResult() != ui::mrNone || !form.Visible(); };
+    if (modalHook) {
+        modalHook(form);
+        if (window) {
+            window->hide();
+            window->setWindowModality(before);
+        }
+        return;
+    }
     // The result is set by handlers that run inside events, so each processed event is a
     // chance to see it; the observer only wakes the loop for changes made otherwise.
     const int id = form.Observe([] {
@@ -172,6 +202,28 @@ void QtHost::RunModal(ui::Form& form) {
         window->hide();
         window->setWindowModality(before);
     }
+}
+
+void QtHost::BlockOwners(QWidget& w) {
+    // Modal to the program's windows, not to the whole application: the help viewer, a
+    // window of its own, stays usable while a modal window asks for it. The windows below
+    // are the owners of this one: every other window of the program that is shown.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) {
+        for (const auto& [f, win] : windows_)
+            if (win && win != &w && win->isVisible() && f->Visible()) {
+                owner = win;
+                break;
+            }
+    }
+    if (!owner || !owner->windowHandle()) {
+        w.setWindowModality(Qt::ApplicationModal);
+        return;
+    }
+    w.setWindowModality(Qt::WindowModal);
+    w.winId(); // the native window, so that its owner can be set before it is shown
+    if (QWindow* handle = w.windowHandle())
+        handle->setTransientParent(owner->windowHandle());
 }
 
 void QtHost::ShowModeless(ui::Form& form) {
@@ -189,6 +241,8 @@ void QtHost::HideForm(ui::Form& form) {
 
 void QtHost::ProcessMessages() {
     QCoreApplication::processEvents();
+    if (onProcessMessages)
+        onProcessMessages();
 }
 
 QWidget* QtHost::DialogParent() const {
@@ -198,9 +252,10 @@ QWidget* QtHost::DialogParent() const {
 }
 
 ui::DialogButton QtHost::MessageDialog(ui::DialogKind kind, const std::string& text,
-                                       const std::vector<ui::DialogButton>& buttons) {
+                                       const std::vector<ui::DialogButton>& buttons,
+                                       const std::string& caption) {
     auto box = MakeMessageBox(kind, text, buttons, app_ ? app_->Title() : std::string("Velcaro"),
-                              DialogParent());
+                              DialogParent(), caption);
     if (dialogHook)
         return dialogHook(*box);
     // With standard buttons, exec() answers the button pressed (the escape button for Esc).
@@ -208,11 +263,15 @@ ui::DialogButton QtHost::MessageDialog(ui::DialogKind kind, const std::string& t
 }
 
 std::optional<std::string> QtHost::OpenFileDialog(const ui::FileDialogOptions& o) {
+    if (fileDialogHook)
+        return fileDialogHook(o, false);
     return Chosen(QFileDialog::getOpenFileName(DialogParent(), ToQt(o.title), ResolvedStart(o),
                                                QtFileFilter(o.filter)));
 }
 
 std::optional<std::string> QtHost::SaveFileDialog(const ui::FileDialogOptions& o) {
+    if (fileDialogHook)
+        return fileDialogHook(o, true);
     QFileDialog dialog(DialogParent(), ToQt(o.title), ResolvedStart(o), QtFileFilter(o.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!o.defaultExt.empty()) {
@@ -241,7 +300,15 @@ void QtHost::OpenUrl(const std::string& url) {
     const QString s = ToQt(url);
     const QUrl parsed(s);
     const bool web = parsed.isValid() && parsed.scheme().size() > 1; // "C:" is not a scheme
-    QDesktopServices::openUrl(web ? parsed : QUrl::fromLocalFile(QDir::fromNativeSeparators(s)));
+    const bool opened =
+        openUrlHook ? openUrlHook(url)
+                    : QDesktopServices::openUrl(
+                          web ? parsed : QUrl::fromLocalFile(QDir::fromNativeSeparators(s)));
+    if (!opened)
+        MessageDialog(ui::DialogKind::Error,
+                      (web ? "Impossibile aprire l'indirizzo \"" : "Impossibile aprire il file \"") + url +
+                          "\":\rnessun programma del desktop è disponibile per aprirlo.",
+                      {ui::DialogButton::OK});
 }
 
 } // namespace velcaro::qt

@@ -23,7 +23,10 @@ namespace velcaro::qt {
 std::unique_ptr<QMessageBox> MakeMessageBox(ui::DialogKind kind, const std::string& text,
                                             const std::vector<ui::DialogButton>& buttons,
                                             const std::string& applicationTitle,
-                                            QWidget* parent = nullptr);
+                                            QWidget* parent = nullptr,
+                                            const std::string& caption = {});
+// The kind of dialog a box shows, read back from its icon.
+ui::DialogKind KindOf(const QMessageBox& box);
 // The program's button behind a standard button of such a box.
 ui::DialogButton ButtonOf(int standardButton);
 
@@ -41,7 +44,8 @@ public:
     void HideForm(ui::Form& form) override;
     void ProcessMessages() override;
     ui::DialogButton MessageDialog(ui::DialogKind kind, const std::string& text,
-                                   const std::vector<ui::DialogButton>& buttons) override;
+                                   const std::vector<ui::DialogButton>& buttons,
+                                   const std::string& caption = {}) override;
     std::optional<std::string> OpenFileDialog(const ui::FileDialogOptions& o) override;
     std::optional<std::string> SaveFileDialog(const ui::FileDialogOptions& o) override;
     // The font as QFont::toString() writes it; `current` may also be a bare family name.
@@ -52,9 +56,18 @@ public:
     // Tests answer the message boxes here instead of showing them: the hook gets the box
     // as it would have been shown and returns the button pressed.
     std::function<ui::DialogButton(QMessageBox&)> dialogHook;
+    // The scenario runner's hooks. fileDialogHook answers the open and save dialogs (save is
+    // true for the second); modalHook runs while a modal window is shown, instead of its
+    // event loop, and returns once the window has closed; onProcessMessages runs after the
+    // pending events of a long process are processed; openUrlHook replaces the desktop.
+    std::function<std::optional<std::string>(const ui::FileDialogOptions&, bool save)> fileDialogHook;
+    std::function<void(ui::Form&)> modalHook;
+    std::function<void()> onProcessMessages;
+    std::function<bool(const std::string&)> openUrlHook;
 
 private:
     QWidget* DialogParent() const;
+    void BlockOwners(QWidget& w);
     const ui::Application* app_ = nullptr;
     std::map<const ui::Form*, QPointer<QWidget>> windows_;
 };

@@ -109,9 +109,10 @@ bool Application::Dispatch(const std::function<void()>& handler)
 }
 
 DialogButton Application::MessageDlg(DialogKind kind, const std::string& text,
-                                     const std::vector<DialogButton>& buttons)
+                                     const std::vector<DialogButton>& buttons,
+                                     const std::string& caption)
 {
-    return host_->MessageDialog(kind, text, buttons);
+    return host_->MessageDialog(kind, text, buttons, caption);
 }
 
 void Application::ShowMessage(const std::string& text)

@@ -51,7 +51,8 @@ public:
 
     // Messages with the program's buttons.
     DialogButton MessageDlg(DialogKind kind, const std::string& text,
-                            const std::vector<DialogButton>& buttons);
+                            const std::vector<DialogButton>& buttons,
+                            const std::string& caption = {});
     void ShowMessage(const std::string& text); // plain message, OK
 
     template <class F, class... Args> F& Create(Args&&... args)

@@ -501,37 +501,50 @@ bool ComboBox::UserChoose(const std::string& item)
 
 bool ComboBox::UserChoose(const std::function<int(const std::vector<std::string>&)>& pick)
 {
-    Owner().FocusControl(this);
     // Opening the list may fill it anew: the user picks from what the list shows then.
-    if (OnDropDown)
-        OnDropDown();
+    UserOpen();
     const int index = pick(items_);
     if (index < 0 || index >= static_cast<int>(items_.size())) {
-        if (OnCloseUp)
-            OnCloseUp();
+        UserCloseUp();
         return false;
     }
-    const bool changed = index != itemIndex_;
-    if (changed) {
-        itemIndex_ = index;
-        if (index >= 0)
-            text_ = items_[static_cast<size_t>(index)];
-        Changed();
-        if (OnChange)
-            OnChange();
-    }
-    if (OnCloseUp)
-        OnCloseUp();
-    return true;
+    return UserPick(index);
 }
 
-void ComboBox::UserDropDown()
+void ComboBox::UserOpen()
 {
     Owner().FocusControl(this);
     if (OnDropDown)
         OnDropDown();
+}
+
+bool ComboBox::UserPick(int index)
+{
+    if (index < 0 || index >= static_cast<int>(items_.size())) {
+        UserCloseUp();
+        return false;
+    }
+    if (index != itemIndex_) {
+        itemIndex_ = index;
+        text_ = items_[static_cast<size_t>(index)];
+        Changed();
+        if (OnChange)
+            OnChange();
+    }
+    UserCloseUp();
+    return true;
+}
+
+void ComboBox::UserCloseUp()
+{
     if (OnCloseUp)
         OnCloseUp();
+}
+
+void ComboBox::UserDropDown()
+{
+    UserOpen();
+    UserCloseUp();
 }
 
 void ComboBox::UserType(const std::string& text)

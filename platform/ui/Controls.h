@@ -252,6 +252,12 @@ public:
     bool UserChoose(const std::string& item); // by the text shown once the list is open
     void UserDropDown(); // opens and closes without a choice
     void UserType(const std::string& text); // free-text combos only
+    // The same steps one by one, as a real list takes them: it opens (OnDropDown, which may
+    // fill it), the user picks an item (OnChange when it changed, then OnCloseUp) or closes
+    // it without a choice (OnCloseUp).
+    void UserOpen();
+    bool UserPick(int index);
+    void UserCloseUp();
 
     NotifyEvent OnChange;
     NotifyEvent OnDropDown;

@@ -345,19 +345,37 @@ void DBLookupComboBox::UserChoose(int index)
     const auto items = Items();
     if (index < 0 || index >= static_cast<int>(items.size()))
         throw Error("La lista '" + Name() + "' non ha l'elemento " + std::to_string(index) + ".");
+    UserOpen();
+    UserPick(index);
+}
+
+void DBLookupComboBox::UserOpen()
+{
     Owner().FocusControl(this);
     if (OnDropDown)
         OnDropDown();
-    // Picking an entry moves the cursor to the first record, in the cursor's order and
-    // range, whose key equals it; the box takes the choice, then the list closes.
-    const std::string chosen = items[static_cast<size_t>(index)];
-    link_.DataSet()->Locate(keyField_, chosen);
-    if (chosen != keyValue_) {
-        keyValue_ = chosen;
-        Changed();
-        if (OnClick)
-            OnClick();
+}
+
+void DBLookupComboBox::UserPick(int index)
+{
+    const auto items = Items();
+    if (index >= 0 && index < static_cast<int>(items.size())) {
+        // Picking an entry moves the cursor to the first record, in the cursor's order and
+        // range, whose key equals it; the box takes the choice, then the list closes.
+        const std::string chosen = items[static_cast<size_t>(index)];
+        link_.DataSet()->Locate(keyField_, chosen);
+        if (chosen != keyValue_) {
+            keyValue_ = chosen;
+            Changed();
+            if (OnClick)
+                OnClick();
+        }
     }
+    UserCloseUp();
+}
+
+void DBLookupComboBox::UserCloseUp()
+{
     if (OnCloseUp)
         OnCloseUp();
 }
@@ -373,11 +391,8 @@ void DBLookupComboBox::UserChoose(const std::string& keyValue)
 
 void DBLookupComboBox::UserDropDown()
 {
-    Owner().FocusControl(this);
-    if (OnDropDown)
-        OnDropDown();
-    if (OnCloseUp)
-        OnCloseUp();
+    UserOpen();
+    UserCloseUp();
 }
 
 // ---- DBComboBox, DBRadioGroup ---------------------------------------------------------------

@@ -140,6 +140,10 @@ public:
     void UserChoose(int index);
     void UserChoose(const std::string& keyValue);
     void UserDropDown();
+    // The steps of UserChoose one by one, as a real list takes them.
+    void UserOpen();
+    void UserPick(int index);
+    void UserCloseUp();
 
     NotifyEvent OnDropDown;
     NotifyEvent OnCloseUp;

@@ -184,8 +184,8 @@ void Form::UserKey(const std::string& key)
                 return;
             }
         }
-        if (!enter && modal_)
-            Close();
+        // Esc presses the enabled cancel button and nothing else: a window whose cancel
+        // button is disabled, or that has none, stays open.
         return;
     }
     std::string k = key;

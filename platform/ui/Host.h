@@ -52,9 +52,11 @@ public:
     virtual void ProcessMessages() = 0;
 
     // A message dialog of a kind with its buttons; returns the button pressed.
-    // A plain message (DialogKind::Message) carries the application title and OK.
+    // A plain message (DialogKind::Message) carries the application title and OK; a
+    // caption of its own replaces the title the kind gives.
     virtual DialogButton MessageDialog(DialogKind kind, const std::string& text,
-                                       const std::vector<DialogButton>& buttons) = 0;
+                                       const std::vector<DialogButton>& buttons,
+                                       const std::string& caption = {}) = 0;
 
     virtual std::optional<std::string> OpenFileDialog(const FileDialogOptions& o) = 0;
     virtual std::optional<std::string> SaveFileDialog(const FileDialogOptions& o) = 0;

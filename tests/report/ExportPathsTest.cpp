@@ -110,10 +110,11 @@ struct WatchingHost : ui::ScriptedHost {
     const TProgress* progress = nullptr;
     std::vector<bool> progressShownAtDialog;
     ui::DialogButton MessageDialog(ui::DialogKind kind, const std::string& text,
-                                   const std::vector<ui::DialogButton>& buttons) override
+                                   const std::vector<ui::DialogButton>& buttons,
+                                   const std::string& caption) override
     {
         progressShownAtDialog.push_back(progress && progress->Visible());
-        return ScriptedHost::MessageDialog(kind, text, buttons);
+        return ScriptedHost::MessageDialog(kind, text, buttons, caption);
     }
 };
 

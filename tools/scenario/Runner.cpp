@@ -9,6 +9,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScriptedHost.h"
 #include "tools/InstallDatabase.h"
+#include "tools/scenario/QtDriver.h"
 
 #include <sqlite3.h>
 
@@ -107,6 +108,13 @@ std::string Quote(const std::string& s)
     return q + "\"";
 }
 
+const std::pair<const char*, ui::NavButton> kNavButtons[] = {
+    {"first", ui::NavButton::First},   {"prior", ui::NavButton::Prior},
+    {"next", ui::NavButton::Next},     {"last", ui::NavButton::Last},
+    {"insert", ui::NavButton::Insert}, {"delete", ui::NavButton::Delete},
+    {"edit", ui::NavButton::Edit},     {"post", ui::NavButton::Post},
+    {"cancel", ui::NavButton::Cancel}, {"refresh", ui::NavButton::Refresh}};
+
 const std::vector<std::string> kProperties = {
     "enabled", "visible", "checked", "readonly", "itemindex", "items", "value", "min", "max",
     "increment", "position", "caption", "hint", "color", "picture", "tag", "state"};
@@ -165,9 +173,17 @@ struct Runner::State {
     Totals totals;
     size_t dialogsSeen = 0;
     RecordingHelp help;
-    std::unique_ptr<ui::ScriptedHost> host;
+    ui::DialogLog qtLog;                     // the Qt mode's dialogs
+    std::unique_ptr<ui::ScriptedHost> host;  // scripted mode
+    std::unique_ptr<QtDriver> qt;            // Qt mode
     std::unique_ptr<analysis::Program> program;
     bool started = false;
+    // A STOP click between the steps of the next export, and the answer to its question.
+    struct StopAt {
+        int step;
+        ui::DialogButton answer;
+    };
+    std::optional<StopAt> stopAt;
 };
 
 fs::path DefaultProgramDir()
@@ -181,8 +197,18 @@ fs::path DefaultProgramDir()
 #endif
 }
 
-Runner::Runner(fs::path templateDir, std::ostream& out) : templateDir_(std::move(templateDir)), out_(out)
+Runner::Runner(fs::path templateDir, std::ostream& out, bool qtMode)
+    : templateDir_(std::move(templateDir)), out_(out), qtMode_(qtMode)
 {
+}
+
+ui::DialogLog& Runner::Log() const
+{
+    if (s_->host)
+        return *s_->host;
+    if (s_->qt)
+        return s_->qtLog;
+    Stop("il programma non è avviato ('start')");
 }
 
 Runner::~Runner() = default;
@@ -233,7 +259,10 @@ Totals Runner::RunText(const std::string& name, const std::string& text)
         s_->totals.error = true;
     }
     Totals totals = s_->totals;
+    if (s_->qt)
+        s_->qt->Reset();
     s_->program.reset();
+    s_->qt.reset();
     s_->host.reset();
     std::error_code ec;
     if (!s_->dir.empty())
@@ -263,9 +292,9 @@ void Runner::Fail(int line, const std::string& expected, const std::string& got)
 
 void Runner::ReportUnansweredDialogs(int line)
 {
-    if (!s_->host)
+    if (!s_->host && !s_->qt)
         return;
-    auto& dialogs = s_->host->Dialogs();
+    auto& dialogs = Log().Dialogs();
     for (; s_->dialogsSeen < dialogs.size(); ++s_->dialogsSeen) {
         const auto& d = dialogs[s_->dialogsSeen];
         if (d.unanswered)
@@ -276,12 +305,35 @@ void Runner::ReportUnansweredDialogs(int line)
 
 void Runner::RunUntilClosed(Form& form)
 {
-    while (form.Visible() && form.ModalResult() == ui::mrNone) {
+    auto open = [&] {
+        if (form.ModalResult() != ui::mrNone || !form.Visible())
+            return false;
+        return !s_->qt || s_->qt->FormShown(form);
+    };
+    while (open()) {
         if (s_->next >= s_->lines.size())
             Stop("lo script finisce con la finestra " + form.Name() + " aperta");
         const Line& line = s_->lines[s_->next++];
         Execute(line);
     }
+}
+
+// The progress window processes events after each step: a STOP click the script placed
+// after step K is seen then, and its question answered ahead of the queued answers.
+void Runner::DeliverStop()
+{
+    if (!s_->stopAt || !s_->program || !s_->program->Progress)
+        return;
+    report::TProgress& progress = *s_->program->Progress;
+    if (!progress.Visible() || progress.Posizione() != s_->stopAt->step)
+        return;
+    const State::StopAt stop = *s_->stopAt;
+    s_->stopAt.reset();
+    Log().QueueAnswerFirst(stop.answer);
+    if (s_->qt)
+        s_->qt->Click(progress.cmStop);
+    else
+        progress.App().Dispatch([&] { progress.cmStop.UserClick(); });
 }
 
 void Runner::Execute(const Line& line)
@@ -344,13 +396,24 @@ void Runner::Setup(const Line& line)
         if (s_->started)
             Stop("'start' ripetuto");
         s_->started = true;
-        s_->host = std::make_unique<ui::ScriptedHost>();
-        s_->host->modalDriver = [this](Form& f) { RunUntilClosed(f); };
-        s_->program = std::make_unique<analysis::Program>(*s_->host, s_->dir.string());
-        s_->program->app.SetHelp(&s_->help);
         analysis::StartOptions options;
         options.splashDelay = false;
+        if (qtMode_) {
+            s_->qt = std::make_unique<QtDriver>(s_->qtLog, [](const std::string& m) { Stop(m); });
+            s_->program = std::make_unique<analysis::Program>(s_->qt->Host(), s_->dir.string());
+            s_->qt->Install(
+                *s_->program, options, [this](Form& f) { RunUntilClosed(f); },
+                [this] { DeliverStop(); });
+        } else {
+            s_->host = std::make_unique<ui::ScriptedHost>();
+            s_->host->modalDriver = [this](Form& f) { RunUntilClosed(f); };
+            s_->host->onProcessMessages = [this] { DeliverStop(); };
+            s_->program = std::make_unique<analysis::Program>(*s_->host, s_->dir.string());
+        }
+        s_->program->app.SetHelp(&s_->help);
         s_->program->Start(options);
+        if (s_->qt)
+            s_->qt->Settle();
     }
 }
 
@@ -436,46 +499,45 @@ void Runner::Action(const Line& line)
     if (cmd == "answer") {
         if (w.size() < 2)
             Stop("'answer' senza pulsanti");
-        if (!s_->host)
-            Stop("il programma non è avviato ('start')");
         for (size_t i = 1; i < w.size(); ++i) {
             auto b = ButtonByName(w[i].text);
             if (!b)
                 Stop("pulsante sconosciuto: " + w[i].text);
-            s_->host->QueueAnswer(*b);
+            Log().QueueAnswer(*b);
         }
         return;
     }
     if (cmd == "savefile" || cmd == "openfile") {
-        if (!s_->host)
-            Stop("il programma non è avviato ('start')");
-        s_->host->QueueFile(ProgramPath(arg(1)).string());
+        Log().QueueFile(ProgramPath(arg(1)).string());
         return;
     }
     if (cmd == "cancelfile") {
-        if (!s_->host)
-            Stop("il programma non è avviato ('start')");
-        s_->host->QueueFile(std::nullopt);
+        Log().QueueFile(std::nullopt);
         return;
     }
     if (cmd == "stop-at") {
-        if (!s_->host)
-            Stop("il programma non è avviato ('start')");
+        Log(); // only once started
         auto b = ButtonByName(arg(2));
         if (!b || (*b != ui::DialogButton::Yes && *b != ui::DialogButton::No))
             Stop("'stop-at' vuole Yes o No");
-        s_->host->stopAt = ui::ScriptedHost::StopAt{ToInt(arg(1)), *b};
+        s_->stopAt = State::StopAt{ToInt(arg(1)), *b};
         return;
     }
     if (cmd == "key") {
         Form* f = FindForm(arg(1));
         const std::string key = arg(2);
-        dispatch([&] { f->UserKey(key); });
+        if (s_->qt)
+            s_->qt->Key(*f, key);
+        else
+            dispatch([&] { f->UserKey(key); });
         return;
     }
     if (cmd == "close") {
         Form* f = FindForm(arg(1));
-        dispatch([&] { f->Close(); });
+        if (s_->qt)
+            s_->qt->Close(*f);
+        else
+            dispatch([&] { f->Close(); });
         return;
     }
     if (cmd == "find" || cmd == "replace") {
@@ -516,6 +578,10 @@ void Runner::Action(const Line& line)
 
     // Commands on one control.
     Control* c = FindEnabledControl(arg(1));
+    if (s_->qt) {
+        QtAction(line, *c);
+        return;
+    }
     if (cmd == "type") {
         const std::string t = arg(2);
         if (auto* e = dynamic_cast<ui::Edit*>(c))
@@ -618,13 +684,7 @@ void Runner::Action(const Line& line)
         if (!nav)
             Stop(c->Name() + " non è un navigatore");
         const std::string b = arg(2);
-        static const std::pair<const char*, ui::NavButton> buttons[] = {
-            {"first", ui::NavButton::First},   {"prior", ui::NavButton::Prior},
-            {"next", ui::NavButton::Next},     {"last", ui::NavButton::Last},
-            {"insert", ui::NavButton::Insert}, {"delete", ui::NavButton::Delete},
-            {"edit", ui::NavButton::Edit},     {"post", ui::NavButton::Post},
-            {"cancel", ui::NavButton::Cancel}, {"refresh", ui::NavButton::Refresh}};
-        for (const auto& [n, nb] : buttons)
+        for (const auto& [n, nb] : kNavButtons)
             if (b == n) {
                 if (!nav->ButtonEnabled(nb))
                     Stop("il pulsante " + b + " di " + c->Name() + " è disattivato");
@@ -641,6 +701,49 @@ void Runner::Action(const Line& line)
     } else {
         Stop("comando sconosciuto: " + cmd);
     }
+}
+
+// The same commands as real input on the widgets.
+void Runner::QtAction(const Line& line, Control& c)
+{
+    const auto& w = line.words;
+    const std::string& cmd = w[0].text;
+    auto arg = [&](size_t i) -> const std::string& {
+        if (i >= w.size())
+            Stop("argomento mancante per '" + cmd + "'");
+        return w[i].text;
+    };
+    QtDriver& qt = *s_->qt;
+    if (cmd == "type")
+        qt.Type(c, arg(2));
+    else if (cmd == "focus")
+        qt.Focus(c);
+    else if (cmd == "leave")
+        qt.Leave(c);
+    else if (cmd == "click")
+        qt.Click(c);
+    else if (cmd == "tick" || cmd == "untick")
+        qt.SetChecked(c, cmd == "tick");
+    else if (cmd == "choose") {
+        if (w.size() < 3)
+            Stop("'choose' senza elemento");
+        qt.Choose(c, w[2]);
+    } else if (cmd == "dropdown")
+        qt.DropDown(c);
+    else if (cmd == "spin")
+        qt.Spin(c, arg(2));
+    else if (cmd == "nav") {
+        const std::string b = arg(2);
+        for (const auto& [n, nb] : kNavButtons)
+            if (b == n) {
+                qt.Nav(c, nb);
+                return;
+            }
+        Stop("pulsante del navigatore sconosciuto: " + b);
+    } else if (cmd == "row")
+        qt.Row(c, ToInt(arg(2)));
+    else
+        Stop("comando sconosciuto: " + cmd);
 }
 
 // ---- checks ----------------------------------------------------------------------------
@@ -673,18 +776,17 @@ void Runner::Check(const Line& line)
     }
     if (what == "shown" || what == "hidden") {
         Form* f = FindForm(arg(2).text);
-        if (f->Visible() == (what == "shown"))
+        const bool shown = s_->qt ? s_->qt->FormShown(*f) : f->Visible();
+        if (shown == (what == "shown"))
             Pass();
         else
-            Fail(n, f->Name() + " " + what, f->Visible() ? "shown" : "hidden");
+            Fail(n, f->Name() + " " + what, shown ? "shown" : "hidden");
         return;
     }
     if (what == "nodialog") {
-        if (!s_->host)
-            Stop("il programma non è avviato ('start')");
-        if (auto* d = s_->host->OldestUnchecked()) {
+        if (auto* d = Log().OldestUnchecked()) {
             Fail(n, "no dialog", std::string(ui::DialogKindName(d->kind)) + " " + Quote(d->text));
-            for (auto& dd : s_->host->Dialogs())
+            for (auto& dd : Log().Dialogs())
                 dd.checked = true;
         } else {
             Pass();
@@ -692,8 +794,6 @@ void Runner::Check(const Line& line)
         return;
     }
     if (what == "dialog") {
-        if (!s_->host)
-            Stop("il programma non è avviato ('start')");
         const std::string kind = arg(2).text;
         bool contains = false;
         size_t ti = 3;
@@ -706,7 +806,7 @@ void Runner::Check(const Line& line)
                                                        "confirmation", "message"};
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             Stop("tipo di dialogo sconosciuto: " + kind);
-        auto* d = s_->host->OldestUnchecked();
+        auto* d = Log().OldestUnchecked();
         const std::string expected = kind + (contains ? " ~ " : " ") + Quote(textWanted);
         if (!d) {
             Fail(n, expected, "no dialog");
@@ -878,7 +978,9 @@ void Runner::Check(const Line& line)
         } else if (parts.size() == 2 && s_->program && s_->program->app.FindForm(owner) &&
                    !s_->program->app.ActiveForm()->FindControl(owner)) {
             Form* f = FindForm(owner);
-            if (prop == "tag")
+            if (s_->qt && (prop == "caption" || prop == "visible"))
+                got = s_->qt->ShownFormProperty(*f, prop);
+            else if (prop == "tag")
                 got = std::to_string(f->Tag());
             else if (prop == "visible")
                 got = f->Visible() ? "true" : "false";
@@ -887,9 +989,22 @@ void Runner::Check(const Line& line)
         } else {
             Control* c = FindControl(owner);
             got = c->Property(prop);
+            if (got && s_->qt) {
+                if (auto shown = s_->qt->ShownProperty(*c, prop))
+                    got = shown;
+            }
         }
         if (!got)
             Stop(owner + " non ha la proprietà " + prop);
+        if (prop == "color" && s_->qt && !got->empty() && (*got)[0] == '#' &&
+            Lower(*got) != Lower(FindControl(owner)->Property("color").value_or(""))) {
+            // The widget shows another colour than the program gave it.
+            if (Lower(wanted) == Lower(*got))
+                Pass();
+            else
+                Fail(n, wanted, *got + " (on screen)");
+            return;
+        }
         if (prop == "color") {
             // A named colour may also be written as #RRGGBB and the other way round.
             Control* c = FindControl(owner);
@@ -907,10 +1022,15 @@ void Runner::Check(const Line& line)
         return;
     }
     Control* c = FindControl(target);
+    std::string shown = c->Text();
+    if (s_->qt) {
+        if (auto t = s_->qt->ShownText(*c))
+            shown = *t;
+    }
     if (op == "=")
-        compare(wanted, c->Text());
+        compare(wanted, shown);
     else
-        compare(text::Trim(wanted), text::Trim(c->Text()));
+        compare(text::Trim(wanted), text::Trim(shown));
 }
 
 } // namespace velcaro::scenario

@@ -16,6 +16,7 @@ namespace velcaro::ui {
 class Control;
 class Form;
 class ScriptedHost;
+class DialogLog;
 } // namespace velcaro::ui
 namespace velcaro::store {
 class Table;
@@ -32,8 +33,9 @@ struct Totals {
 
 class Runner {
 public:
-    // templateDir: the built program folder copied for every script.
-    Runner(std::filesystem::path templateDir, std::ostream& out);
+    // templateDir: the built program folder copied for every script. qtMode: the real Qt
+    // views, offscreen, instead of the scripted host (a QApplication must exist).
+    Runner(std::filesystem::path templateDir, std::ostream& out, bool qtMode = false);
     ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
@@ -48,6 +50,7 @@ private:
     void Setup(const Line& line);
     void Action(const Line& line);
     void Check(const Line& line);
+    void QtAction(const Line& line, ui::Control& c);
 
     ui::Form* FindForm(const std::string& name) const;
     ui::Control* FindControl(const std::string& spec) const;
@@ -60,8 +63,12 @@ private:
     void ReportUnansweredDialogs(int line);
     std::filesystem::path ProgramPath(const std::string& rel) const;
 
+    void DeliverStop();
+    ui::DialogLog& Log() const;
+
     std::filesystem::path templateDir_;
     std::ostream& out_;
+    bool qtMode_ = false;
     std::unique_ptr<State> s_;
 };
 

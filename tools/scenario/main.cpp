@@ -1,17 +1,35 @@
-// velcaro-scenario FILE.scn [FILE.scn …]
+// velcaro-scenario [--qt] FILE.scn [FILE.scn …]
 #include "tools/scenario/Runner.h"
 
+#include <QApplication>
+
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::cerr << "uso: velcaro-scenario FILE.scn [FILE.scn ...]\n";
+    bool qtMode = false;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--qt") == 0) {
+        qtMode = true;
+        first = 2;
+    }
+    if (argc <= first) {
+        std::cerr << "uso: velcaro-scenario [--qt] FILE.scn [FILE.scn ...]\n";
         return 2;
     }
-    velcaro::scenario::Runner runner(velcaro::scenario::DefaultProgramDir(), std::cout);
+    // The real widgets need an application; offscreen unless a display was asked for.
+    std::unique_ptr<QApplication> app;
+    if (qtMode) {
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    velcaro::scenario::Runner runner(velcaro::scenario::DefaultProgramDir(), std::cout, qtMode);
     velcaro::scenario::Totals all;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const auto t = runner.RunFile(argv[i]);
         all.passed += t.passed;
         all.failed += t.failed;

@@ -26,6 +26,11 @@ namespace velcaro::qt {
 class HelpViewer final : public QDialog, public help::HelpService {
 public:
     explicit HelpViewer(std::filesystem::path helpFile, QWidget* parent = nullptr);
+    // Another help file, read at the next request.
+    void SetFile(std::filesystem::path helpFile) {
+        path_ = std::move(helpFile);
+        file_.reset();
+    }
 
     // What is on screen, for tests and for the scenario runner's checks.
     std::string CurrentTopicName() const { return current_; }

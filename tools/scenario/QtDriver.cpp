@@ -1,0 +1,551 @@
+#include "tools/scenario/QtDriver.h"
+
+#include "analysis/Startup.h"
+#include "analysis/Views.h"
+#include "platform/qt/Binder.h"
+#include "platform/qt/QtHost.h"
+#include "platform/qt/QtText.h"
+#include "platform/ui/Controls.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace velcaro::scenario {
+
+namespace {
+
+std::string ProgramText(const QString& shown) { return qt::Typed(shown); }
+
+std::string Hex(const QColor& c)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", c.red(), c.green(), c.blue());
+    return hex;
+}
+
+bool IsList(ui::ControlKind k)
+{
+    return k == ui::ControlKind::ComboBox || k == ui::ControlKind::DBComboBox ||
+           k == ui::ControlKind::DBLookupComboBox;
+}
+
+// The radio buttons the views made inside a group, in their order.
+std::vector<QRadioButton*> RadioParts(QWidget* group)
+{
+    std::vector<QRadioButton*> parts;
+    for (QRadioButton* rb : group->findChildren<QRadioButton*>())
+        if (rb->isVisibleTo(group))
+            parts.push_back(rb);
+    return parts;
+}
+
+} // namespace
+
+struct QtDriver::Impl {
+    ui::DialogLog& log;
+    std::function<void(const std::string&)> stop;
+    qt::QtHost host;
+    std::unique_ptr<analysis::ProgramViews> views;
+
+    [[noreturn]] void Stop(const std::string& m)
+    {
+        stop(m);
+        throw std::logic_error(m); // stop never returns; this keeps the compiler sure of it
+    }
+
+    QWidget* WindowOf(ui::Form& f)
+    {
+        QWidget* w = host.WindowOf(f);
+        if (!w)
+            Stop("la finestra " + f.Name() + " non ha una vista");
+        return w;
+    }
+
+    QWidget* WidgetOf(ui::Control& c)
+    {
+        QWidget* window = WindowOf(c.Owner());
+        QWidget* w = window->findChild<QWidget*>(qt::ToQt(c.Name()));
+        if (!w)
+            Stop("il controllo " + c.Owner().Name() + "." + c.Name() + " non ha un widget");
+        if (!window->isVisible())
+            Stop("la finestra " + c.Owner().Name() + " non è visibile");
+        if (!w->isVisible())
+            Stop("il widget di " + c.Owner().Name() + "." + c.Name() + " non è visibile");
+        if (!w->isEnabled())
+            Stop("il widget di " + c.Owner().Name() + "." + c.Name() + " è disattivato");
+        Activate(window);
+        return w;
+    }
+
+    // The window takes the keyboard, as when the user clicks into it.
+    static void Activate(QWidget* window)
+    {
+        if (QApplication::activeWindow() != window) {
+            window->raise();
+            QApplication::setActiveWindow(window);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    static void ClickAt(QWidget* w, QPoint p) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p); }
+    static void Click(QWidget* w) { ClickAt(w, w->rect().center()); }
+
+    // Opens a list as a click on it does; the open popup's view, or an error.
+    QAbstractItemView* OpenList(ui::Control& c, QComboBox* cb)
+    {
+        Click(cb);
+        Settle();
+        QAbstractItemView* view = cb->view();
+        if (!view || !view->isVisible())
+            Stop("la lista " + c.Name() + " non si apre (" + std::to_string(cb->count()) +
+                 " elementi)");
+        return view;
+    }
+};
+
+QtDriver::QtDriver(ui::DialogLog& log, std::function<void(const std::string&)> stop)
+    : impl_(std::make_unique<Impl>(Impl{log, std::move(stop), {}, {}}))
+{
+    ui::DialogLog* l = &log;
+    impl_->host.dialogHook = [l](QMessageBox& box) {
+        std::vector<ui::DialogButton> buttons;
+        for (const QVariant& v : box.property("velcaroButtons").toList())
+            buttons.push_back(static_cast<ui::DialogButton>(v.toInt()));
+        return l->Answer(qt::KindOf(box), ProgramText(box.text()), buttons,
+                         qt::FromQt(box.windowTitle()));
+    };
+    impl_->host.fileDialogHook = [l](const ui::FileDialogOptions& o, bool) { return l->NextFile(o); };
+    impl_->host.openUrlHook = [l](const std::string& url) {
+        l->RecordUrl(url);
+        return true;
+    };
+}
+
+QtDriver::~QtDriver() = default;
+
+ui::Host& QtDriver::Host() { return impl_->host; }
+
+void QtDriver::Install(analysis::Program& program, analysis::StartOptions& options,
+                       std::function<void(ui::Form&)> modalDriver,
+                       std::function<void()> onProcessMessages)
+{
+    impl_->host.SetApplication(&program.app);
+    impl_->host.modalHook = std::move(modalDriver);
+    impl_->host.onProcessMessages = std::move(onProcessMessages);
+    impl_->views = std::make_unique<analysis::ProgramViews>(program, impl_->host);
+    impl_->views->Install(options);
+}
+
+void QtDriver::Reset()
+{
+    impl_->views.reset();
+    Settle();
+}
+
+void QtDriver::Settle() { Impl::Settle(); }
+
+void QtDriver::Type(ui::Control& c, const std::string& text)
+{
+    QWidget* w = impl_->WidgetOf(c);
+    if (qobject_cast<QSpinBox*>(w)) {
+        Spin(c, text);
+        return;
+    }
+    QWidget* target = w;
+    if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        if (!cb->lineEdit())
+            impl_->Stop("non si può scrivere in " + c.Name());
+        target = cb->lineEdit();
+    }
+    if (!qobject_cast<QLineEdit*>(target) && !qobject_cast<QPlainTextEdit*>(target))
+        impl_->Stop("non si può scrivere in " + c.Name());
+    // Clicked into, everything selected, then the keys.
+    Impl::ClickAt(target, QPoint(target->width() - 4, target->height() / 2));
+    Settle();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    if (text.empty()) {
+        QTest::keyClick(target, Qt::Key_Delete);
+    } else {
+        const QString keys = qt::ToQt(text);
+        for (QChar ch : keys) {
+            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+                if (qobject_cast<QPlainTextEdit*>(target) && ch == QLatin1Char('\r'))
+                    QTest::keyClick(target, Qt::Key_Return);
+                continue;
+            }
+            QTest::keyClicks(target, QString(ch));
+        }
+    }
+    Settle();
+}
+
+void QtDriver::Focus(ui::Control& c)
+{
+    QWidget* w = impl_->WidgetOf(c);
+    if (qobject_cast<QGroupBox*>(w)) {
+        const auto parts = RadioParts(w);
+        auto checked = std::find_if(parts.begin(), parts.end(), [](QRadioButton* r) { return r->isChecked(); });
+        if (checked != parts.end())
+            w = *checked;
+        else if (!parts.empty())
+            w = parts.front();
+    }
+    w->setFocus(Qt::TabFocusReason);
+    Settle();
+}
+
+void QtDriver::Leave(ui::Control& c)
+{
+    QWidget* w = impl_->WidgetOf(c);
+    if (!w->hasFocus() && !w->isAncestorOf(QApplication::focusWidget()))
+        Focus(c);
+    // The focus goes to no other control: Qt has no such input, so the widget loses it and
+    // the window is told that nothing has it.
+    if (QWidget* f = QApplication::focusWidget())
+        f->clearFocus();
+    c.Owner().App().Dispatch([&c] {
+        if (c.Owner().ActiveControl() == &c)
+            c.Owner().FocusControl(nullptr);
+    });
+    Settle();
+}
+
+void QtDriver::Click(ui::Control& c)
+{
+    QWidget* w = impl_->WidgetOf(c);
+    Impl::Click(w);
+    Settle();
+}
+
+void QtDriver::SetChecked(ui::Control& c, bool checked)
+{
+    auto* cb = qobject_cast<QCheckBox*>(impl_->WidgetOf(c));
+    if (!cb)
+        impl_->Stop(c.Name() + " non è una casella di spunta");
+    if (cb->isChecked() != checked)
+        Impl::Click(cb);
+    Settle();
+}
+
+void QtDriver::Choose(ui::Control& c, const Word& item)
+{
+    QWidget* w = impl_->WidgetOf(c);
+    const bool byIndex = !item.quoted && !item.text.empty() && item.text[0] == '#';
+    int wanted = -1;
+    if (byIndex)
+        wanted = std::atoi(item.text.c_str() + 1);
+    if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        QAbstractItemView* view = impl_->OpenList(c, cb);
+        // A lookup list is chosen by its key (the hidden first column), others by the text.
+        const int column = c.Kind() == ui::ControlKind::DBLookupComboBox ? 0 : cb->modelColumn();
+        if (!byIndex)
+            for (int i = 0; i < cb->count(); ++i)
+                if (cb->model()->index(i, column).data().toString() == qt::ToQt(item.text)) {
+                    wanted = i;
+                    break;
+                }
+        if (wanted < 0 || wanted >= cb->count()) {
+            QTest::keyClick(view, Qt::Key_Escape);
+            Settle();
+            impl_->Stop(c.Name() + " non ha l'elemento \"" + item.text + "\"");
+        }
+        const QModelIndex index = cb->model()->index(wanted, cb->modelColumn());
+        view->scrollTo(index);
+        view->setCurrentIndex(index);
+        QTest::keyClick(view, Qt::Key_Return);
+        Settle();
+        return;
+    }
+    if (qobject_cast<QGroupBox*>(w)) {
+        const auto parts = RadioParts(w);
+        if (!byIndex)
+            for (size_t i = 0; i < parts.size(); ++i)
+                if (parts[i]->text() == qt::ToQt(item.text))
+                    wanted = static_cast<int>(i);
+        if (wanted < 0 || wanted >= static_cast<int>(parts.size()))
+            impl_->Stop(c.Name() + " non ha l'elemento " + item.text);
+        Impl::Click(parts[static_cast<size_t>(wanted)]);
+        Settle();
+        return;
+    }
+    if (auto* tw = qobject_cast<QTreeWidget*>(w)) {
+        if (!byIndex)
+            for (int i = 0; i < tw->topLevelItemCount(); ++i)
+                if (tw->topLevelItem(i)->text(0) == qt::ToQt(item.text)) {
+                    wanted = i;
+                    break;
+                }
+        if (wanted < 0 || wanted >= tw->topLevelItemCount())
+            impl_->Stop(c.Name() + " non ha l'elemento " + item.text);
+        QTreeWidgetItem* it = tw->topLevelItem(wanted);
+        tw->scrollToItem(it);
+        Impl::ClickAt(tw->viewport(), tw->visualItemRect(it).center());
+        Settle();
+        return;
+    }
+    impl_->Stop(c.Name() + " non è una lista");
+}
+
+void QtDriver::DropDown(ui::Control& c)
+{
+    auto* cb = qobject_cast<QComboBox*>(impl_->WidgetOf(c));
+    if (!cb)
+        impl_->Stop(c.Name() + " non è una lista a discesa");
+    QAbstractItemView* view = impl_->OpenList(c, cb);
+    QTest::keyClick(view, Qt::Key_Escape);
+    Settle();
+}
+
+void QtDriver::Spin(ui::Control& c, const std::string& how)
+{
+    auto* sb = qobject_cast<QSpinBox*>(impl_->WidgetOf(c));
+    if (!sb)
+        impl_->Stop(c.Name() + " non è una casella numerica");
+    sb->setFocus(Qt::MouseFocusReason);
+    Settle();
+    if (how == "up" || how == "down") {
+        QTest::keyClick(sb, how == "up" ? Qt::Key_Up : Qt::Key_Down);
+    } else {
+        bool ok = false;
+        const int v = qt::ToQt(how).toInt(&ok);
+        if (!ok)
+            impl_->Stop("numero non valido: " + how);
+        sb->setValue(v); // a value typed and confirmed
+    }
+    Settle();
+}
+
+void QtDriver::Nav(ui::Control& c, ui::NavButton button)
+{
+    QWidget* nav = impl_->WidgetOf(c);
+    auto* b = nav->findChild<QToolButton*>(qt::ToQt(c.Name() + "_" + ui::NavButtonName(button)));
+    if (!b || !b->isVisible())
+        impl_->Stop("il navigatore " + c.Name() + " non mostra il pulsante " + ui::NavButtonName(button));
+    if (!b->isEnabled())
+        impl_->Stop("il pulsante " + std::string(ui::NavButtonName(button)) + " di " + c.Name() +
+                    " è disattivato");
+    Impl::Click(b);
+    Settle();
+}
+
+void QtDriver::Row(ui::Control& c, int row)
+{
+    auto* tv = qobject_cast<QTableView*>(impl_->WidgetOf(c));
+    if (!tv)
+        impl_->Stop(c.Name() + " non è una griglia");
+    if (row < 1 || row > tv->model()->rowCount())
+        impl_->Stop(c.Name() + " non ha la riga " + std::to_string(row));
+    const QModelIndex index = tv->model()->index(row - 1, 0);
+    tv->scrollTo(index);
+    Impl::ClickAt(tv->viewport(), tv->visualRect(index).center());
+    Settle();
+}
+
+void QtDriver::Key(ui::Form& f, const std::string& key)
+{
+    QWidget* window = impl_->WindowOf(f);
+    if (!window->isVisible())
+        impl_->Stop("la finestra " + f.Name() + " non è visibile");
+    Impl::Activate(window);
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != window)
+        target = window;
+    if (key == "Enter")
+        QTest::keyClick(target, Qt::Key_Return);
+    else if (key == "Esc")
+        QTest::keyClick(target, Qt::Key_Escape);
+    else if (key == "F1")
+        QTest::keyClick(target, Qt::Key_F1);
+    else if (key == "F3")
+        QTest::keyClick(target, Qt::Key_F3);
+    else if (!key.empty())
+        QTest::keyClicks(target, qt::ToQt(key));
+    Settle();
+}
+
+void QtDriver::Close(ui::Form& f)
+{
+    QWidget* window = impl_->WindowOf(f);
+    window->close();
+    Settle();
+}
+
+bool QtDriver::FormShown(ui::Form& f)
+{
+    QWidget* w = impl_->host.WindowOf(f);
+    return w && w->isVisible();
+}
+
+std::optional<std::string> QtDriver::ShownText(ui::Control& c)
+{
+    QWidget* window = impl_->host.WindowOf(c.Owner());
+    QWidget* w = window ? window->findChild<QWidget*>(qt::ToQt(c.Name())) : nullptr;
+    if (!w)
+        return std::nullopt;
+    if (auto* le = qobject_cast<QLineEdit*>(w))
+        return ProgramText(le->text());
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (c.Kind() == ui::ControlKind::Image)
+            return std::nullopt;
+        // The label shows the caption without its accelerator mark: compare like with like.
+        const QString shown = l->buddy() ? qt::Shown(c.Text()) : qt::LabelText(c.Text());
+        return shown == l->text() ? c.Text() : ProgramText(l->text());
+    }
+    if (auto* cb = qobject_cast<QComboBox*>(w))
+        return ProgramText(cb->currentText());
+    if (auto* sb = qobject_cast<QSpinBox*>(w))
+        return ProgramText(sb->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return ProgramText(b->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return ProgramText(g->title());
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
+        return ProgramText(pe->toPlainText());
+    if (auto* bar = qobject_cast<QStatusBar*>(w)) {
+        const auto panels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        if (!panels.isEmpty())
+            return ProgramText(panels.front()->text());
+        return ProgramText(bar->currentMessage());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::string& prop)
+{
+    QWidget* window = impl_->host.WindowOf(c.Owner());
+    QWidget* w = window ? window->findChild<QWidget*>(qt::ToQt(c.Name())) : nullptr;
+    if (!w)
+        return std::nullopt;
+    auto yesNo = [](bool b) { return std::string(b ? "true" : "false"); };
+    if (prop == "enabled")
+        return yesNo(w->isEnabledTo(window));
+    if (prop == "visible")
+        return yesNo(w->isVisibleTo(window));
+    if (prop == "readonly") {
+        if (auto* le = qobject_cast<QLineEdit*>(w))
+            return yesNo(le->isReadOnly());
+        if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
+            return yesNo(pe->isReadOnly());
+        return std::nullopt;
+    }
+    if (prop == "checked") {
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+            return yesNo(b->isChecked());
+        return std::nullopt;
+    }
+    if (prop == "itemindex") {
+        if (auto* cb = qobject_cast<QComboBox*>(w))
+            return std::to_string(cb->currentIndex());
+        if (qobject_cast<QGroupBox*>(w)) {
+            const auto parts = RadioParts(w);
+            for (size_t i = 0; i < parts.size(); ++i)
+                if (parts[i]->isChecked())
+                    return std::to_string(i);
+            return std::string("-1");
+        }
+        return std::nullopt;
+    }
+    if (prop == "items") {
+        std::string joined;
+        bool any = false;
+        auto add = [&](const QString& s) {
+            if (any)
+                joined += '|';
+            any = true;
+            joined += ProgramText(s);
+        };
+        if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            if (IsList(c.Kind()) && c.Kind() == ui::ControlKind::DBLookupComboBox)
+                for (int i = 0; i < cb->count(); ++i)
+                    add(cb->model()->index(i, 0).data().toString());
+            else
+                for (int i = 0; i < cb->count(); ++i)
+                    add(cb->itemText(i));
+            return joined;
+        }
+        if (qobject_cast<QGroupBox*>(w)) {
+            for (QRadioButton* rb : RadioParts(w))
+                add(rb->text());
+            return joined;
+        }
+        return std::nullopt;
+    }
+    if (prop == "value") {
+        if (auto* sb = qobject_cast<QSpinBox*>(w))
+            return std::to_string(sb->value());
+        if (auto* pb = qobject_cast<QProgressBar*>(w))
+            return std::to_string(pb->value());
+        return std::nullopt;
+    }
+    if (prop == "increment") {
+        if (auto* sb = qobject_cast<QSpinBox*>(w))
+            return std::to_string(sb->singleStep());
+        return std::nullopt;
+    }
+    if (prop == "caption")
+        return ShownText(c);
+    if (prop == "hint") {
+        // The tool tip shows the short part of the hint.
+        const auto model = c.Property("hint");
+        if (model && qt::ToQt(model->substr(0, model->find('|'))) == w->toolTip())
+            return model;
+        return ProgramText(w->toolTip());
+    }
+    if (prop == "picture") {
+        const QVariant p = w->property("picture");
+        if (p.isValid())
+            return qt::FromQt(p.toString());
+        return std::nullopt;
+    }
+    if (prop == "color") {
+        const QColor wanted = qt::ResolveColor(c.GetColor(), QApplication::palette(w));
+        if (!wanted.isValid())
+            return std::nullopt;
+        const bool input = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                           qobject_cast<QSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                           qobject_cast<QAbstractItemView*>(w);
+        const QColor shown = w->palette().color(input ? QPalette::Base : QPalette::Window);
+        if (shown.rgb() == wanted.rgb())
+            return c.Property("color"); // the name the program gave it
+        return Hex(shown);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> QtDriver::ShownFormProperty(ui::Form& f, const std::string& prop)
+{
+    QWidget* w = impl_->host.WindowOf(f);
+    if (!w)
+        return std::nullopt;
+    if (prop == "caption")
+        return qt::FromQt(w->windowTitle());
+    if (prop == "visible")
+        return std::string(w->isVisible() ? "true" : "false");
+    return std::nullopt;
+}
+
+} // namespace velcaro::scenario
