@@ -709,6 +709,9 @@ void Binder::OpenList(Entry& e) {
             e.control->Owner().FocusControl(e.control);
     });
     Sync(e);
+    // Nothing to show: Qt opens no empty list, so it closes at once.
+    if (auto* cb = qobject_cast<QComboBox*>(e.widget.data()); cb && cb->count() == 0)
+        CloseList(e);
 }
 
 void Binder::PickFromList(Entry& e, int index) {
@@ -835,7 +838,9 @@ void Binder::SyncKind(Entry& e) {
         auto* le = static_cast<QLineEdit*>(w);
         const auto& model = static_cast<const ui::Edit&>(*c);
         le->setReadOnly(model.ReadOnly());
-        if (model.MaxLength() > 0)
+        // A masked edit takes its length from its mask: the model reshapes every key, and a
+        // full box must still take the next digit typed in the middle of it.
+        if (model.MaxLength() > 0 && c->Kind() != ControlKind::MaskEdit)
             le->setMaxLength(model.MaxLength());
         if (e.typing) {
             // the widget already shows what the user typed

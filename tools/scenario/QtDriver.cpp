@@ -32,7 +32,13 @@ namespace velcaro::scenario {
 
 namespace {
 
-std::string ProgramText(const QString& shown) { return qt::Typed(shown); }
+// A line break on screen is the program's "\r".
+std::string ProgramText(const QString& shown)
+{
+    QString s = shown;
+    s.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return qt::FromQt(s);
+}
 
 std::string Hex(const QColor& c)
 {
@@ -114,12 +120,15 @@ struct QtDriver::Impl {
     static void ClickAt(QWidget* w, QPoint p) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p); }
     static void Click(QWidget* w) { ClickAt(w, w->rect().center()); }
 
-    // Opens a list as a click on it does; the open popup's view, or an error.
+    // Opens a list as a click on it does; the open popup's view, nullptr for a list with
+    // nothing to show, or an error.
     QAbstractItemView* OpenList(ui::Control& c, QComboBox* cb)
     {
         Click(cb);
         Settle();
         QAbstractItemView* view = cb->view();
+        if (cb->count() == 0)
+            return nullptr; // an empty list opens and closes at once
         if (!view || !view->isVisible())
             Stop("la lista " + c.Name() + " non si apre (" + std::to_string(cb->count()) +
                  " elementi)");
@@ -260,6 +269,8 @@ void QtDriver::Choose(ui::Control& c, const Word& item)
         wanted = std::atoi(item.text.c_str() + 1);
     if (auto* cb = qobject_cast<QComboBox*>(w)) {
         QAbstractItemView* view = impl_->OpenList(c, cb);
+        if (!view)
+            impl_->Stop(c.Name() + " non ha l'elemento \"" + item.text + "\" (la lista è vuota)");
         // A lookup list is chosen by its key (the hidden first column), others by the text.
         const int column = c.Kind() == ui::ControlKind::DBLookupComboBox ? 0 : cb->modelColumn();
         if (!byIndex)
@@ -315,8 +326,8 @@ void QtDriver::DropDown(ui::Control& c)
     auto* cb = qobject_cast<QComboBox*>(impl_->WidgetOf(c));
     if (!cb)
         impl_->Stop(c.Name() + " non è una lista a discesa");
-    QAbstractItemView* view = impl_->OpenList(c, cb);
-    QTest::keyClick(view, Qt::Key_Escape);
+    if (QAbstractItemView* view = impl_->OpenList(c, cb))
+        QTest::keyClick(view, Qt::Key_Escape);
     Settle();
 }
 
@@ -426,9 +437,14 @@ std::optional<std::string> QtDriver::ShownText(ui::Control& c)
     if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
         return ProgramText(pe->toPlainText());
     if (auto* bar = qobject_cast<QStatusBar*>(w)) {
+        // The panels' texts joined with "|", as the program reads its status bar.
         const auto panels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        if (!panels.isEmpty())
-            return ProgramText(panels.front()->text());
+        if (!panels.isEmpty()) {
+            QStringList texts;
+            for (const QLabel* p : panels)
+                texts << p->text();
+            return ProgramText(texts.join(QLatin1Char('|')));
+        }
         return ProgramText(bar->currentMessage());
     }
     return std::nullopt;
