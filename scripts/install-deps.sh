@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl xvfb xauth
+  qt6-translations-l10n openbox xdotool imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
