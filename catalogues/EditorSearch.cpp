@@ -6,9 +6,9 @@ namespace velcaro::catalogues {
 
 namespace {
 
-// Upper case as the Windows-1252 code page has it: the ASCII letters, the accented letters
-// of the Latin-1 range (but not ß, ÿ's capital lives outside it) and the three pairs of
-// 0x80..0x9F. A character the code page cannot hold is compared as it is.
+// Upper case as the Windows-1252 code page has it: a..z, the accented letters à..þ of the
+// Latin-1 range (÷ is no letter; ß and µ have no capital in the code page), ÿ whose capital
+// Ÿ sits at 0x9F, and š, œ, ž. A character the code page cannot hold is compared as it is.
 char16_t UpperCase(char16_t c) {
     if (c >= u'a' && c <= u'z')
         return static_cast<char16_t>(c - 0x20);
@@ -57,9 +57,9 @@ std::optional<EditorSelection> SearchDown(std::u16string_view text, EditorSelect
     if (what.size() > text.size() || first > text.size() - what.size())
         return std::nullopt;
     const std::size_t last = text.size() - what.size();
-    // A caret standing at a word start, with nothing selected, has that word still ahead of
-    // it: the first word of the text must be found from the top. A selected word was found
-    // already, so the step past it stays.
+    // Whole word steps past the word the search starts in, so that a word found and selected
+    // is not found again. With nothing selected, though, a caret standing at a word start
+    // has that word still ahead of it: the first word of a file must be found from the top.
     const bool firstIsCandidate = sel.length == 0 && IsWordStart(text, first);
     for (std::size_t p = first; p <= last; ++p) {
         if (options.wholeWord && !(p == first && firstIsCandidate)) {
@@ -130,7 +130,8 @@ EditorReplaceResult ReplaceSelected(std::u16string_view text, EditorSelection se
 std::optional<EditorSelection> CercaTestoEditor(std::u16string_view text, EditorSelection selection,
                                                 std::u16string_view what,
                                                 EditorSearchOptions options) {
-    // The length is a size_t: a text of 65 536 characters or more is searched whole.
+    // Lengths are counted in full, never in 16 bits: a text of 65 536 characters or more is
+    // searched to its end.
     if (what.empty() || text.empty())
         return std::nullopt;
     selection.start = std::min(selection.start, text.size());
