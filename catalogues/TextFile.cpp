@@ -1,0 +1,241 @@
+#include "catalogues/TextFile.h"
+
+#include "catalogues/EditorSearch.h"
+#include "platform/Error.h"
+#include "platform/FileError.h"
+#include "platform/text/Codepage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace velcaro::catalogues {
+
+namespace {
+
+// Closes a descriptor on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now, so that a failure of the close itself is seen; returns errno or 0.
+    int Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// A folder, a pipe or a device is refused before a byte is read or written: a pipe would
+// leave the window waiting for a writer that never comes.
+void RefuseIfNotAFile(const struct stat& st, const std::string& shownName) {
+    if (S_ISDIR(st.st_mode))
+        throw Error(FileErrorText(shownName, EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw Error("Impossibile aprire il file \"" + shownName +
+                    "\": il nome non indica un file.");
+}
+
+// Windows-1252 as UTF-16 units, read off the program's one conversion table. The five
+// bytes the code page leaves undefined come back as U+0081…, so they are written back as
+// the bytes they were read from.
+const std::array<char16_t, 256>& Windows1252() {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<std::size_t>(b)] =
+                ToMemoText(text::Cp1252ToUtf8(std::string(1, static_cast<char>(b))))[0];
+        return t;
+    }();
+    return table;
+}
+
+bool ToWindows1252(char16_t c, char& byte) {
+    const auto& table = Windows1252();
+    if (c < table.size() && table[c] == c) {
+        byte = static_cast<char>(c);
+        return true;
+    }
+    for (std::size_t b = 0x80; b < 0xA0; ++b) {
+        if (table[b] == c) {
+            byte = static_cast<char>(b);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string EncodeForDisk(std::string_view text, const std::string& shownName) {
+    const std::u16string units = ToMemoText(text);
+    std::string bytes;
+    bytes.reserve(units.size() + units.size() / 16);
+    int line = 1;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c == u'\n') {
+            bytes += "\r\n";
+            ++line;
+            continue;
+        }
+        char byte = 0;
+        if (ToWindows1252(c, byte)) {
+            bytes += byte;
+            continue;
+        }
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() &&
+                          units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        const std::u16string_view shown(units.data() + i, pair ? 2 : 1);
+        const char32_t code = pair ? 0x10000 + ((c - 0xD800u) << 10) + (units[i + 1] - 0xDC00u) : c;
+        char number[16];
+        std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
+        throw Error("Il carattere «" + FromMemoText(shown) + "» (" + number + ", riga " +
+                    std::to_string(line) +
+                    ") non esiste nella codifica Windows-1252 dei file di testo: il file \"" +
+                    shownName + "\" non è stato salvato.");
+    }
+    return bytes;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = EIO;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A name beside the target that no one else uses: O_EXCL refuses one that exists.
+int CreateBeside(const std::filesystem::path& target, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    for (;;) {
+        name = (folder / ("." + target.filename().string() + ".salvataggio-" +
+                          std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                   .string();
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+}
+
+} // namespace
+
+std::string DecodeTextFile(std::string_view bytes) {
+    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
+    return text::IsValidUtf8(bytes) ? std::string(bytes) : text::Cp1252ToUtf8(bytes);
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+std::string ReadTextFileBytes(const std::string& path, const std::string& shownName) {
+    // O_NONBLOCK lets a pipe open at once; fstat then turns it away.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw Error(FileErrorText(shownName, errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw Error(FileErrorText(shownName, errno));
+    RefuseIfNotAFile(st, shownName);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw Error(FileErrorText(shownName, errno));
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::string ReadEditorText(const std::string& path, const std::string& shownName) {
+    const std::vector<std::string> lines =
+        SplitLines(DecodeTextFile(ReadTextFileBytes(path, shownName)));
+    std::string text = lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        text += "\r\n" + lines[i];
+    return text;
+}
+
+void WriteEditorText(const std::string& path, const std::string& shownName, std::string_view text) {
+    const std::string bytes = EncodeForDisk(text, shownName);
+
+    // A link is written through, so the link stays a link.
+    std::filesystem::path target(path);
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists) {
+        RefuseIfNotAFile(st, shownName);
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+
+    std::string temporary;
+    FileDescriptor fd(CreateBeside(target, temporary));
+    if (fd.get() < 0) {
+        // Creating a file fails with ENOENT only when its folder is missing.
+        throw Error(FileErrorText(shownName, errno == ENOENT ? ENOTDIR : errno));
+    }
+    const auto fail = [&](int error) {
+        ::unlink(temporary.c_str());
+        throw Error(FileErrorText(shownName, error));
+    };
+    if (exists)
+        ::fchmod(fd.get(), st.st_mode & 07777); // the replaced file keeps its permissions
+    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0)
+        fail(errno);
+    if (const int error = fd.Close())
+        fail(error);
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        fail(errno);
+    // The new name must survive a power cut too.
+    const std::filesystem::path folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
+} // namespace velcaro::catalogues
