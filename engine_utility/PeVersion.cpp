@@ -1,7 +1,9 @@
 #include "PeVersion.h"
 
+#include "RegularFile.h"
+
 #include <algorithm>
-#include <fstream>
+#include <utility>
 
 namespace dorvik::pe {
 
@@ -28,31 +30,30 @@ std::uint32_t Le32(const Bytes& b, std::size_t at) {
            (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-class FileReader {
+// The bytes of an image, from a file on disk or from memory. Every read is checked
+// against the image's size first.
+class ImageReader {
 public:
-    explicit FileReader(const std::filesystem::path& file) : in_(file, std::ios::binary) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(file, ec);
-        size_ = ec ? 0 : size;
+    explicit ImageReader(const std::filesystem::path& file) : file_(RegularFile::Open(file)) {
+        size_ = file_ ? file_->Size() : 0;
     }
+    explicit ImageReader(const Bytes& image) : memory_(&image), size_(image.size()) {}
 
-    bool ok() const { return static_cast<bool>(in_) && size_ > 0; }
+    bool ok() const { return size_ > 0; }
 
     std::optional<Bytes> Read(std::uint64_t offset, std::uint64_t count) {
         if (offset > size_ || count > size_ - offset)
             return std::nullopt;
-        Bytes data(static_cast<std::size_t>(count));
-        in_.clear();
-        in_.seekg(static_cast<std::streamoff>(offset));
-        if (count > 0)
-            in_.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(count));
-        if (!in_)
-            return std::nullopt;
-        return data;
+        if (memory_) {
+            const auto from = memory_->begin() + static_cast<std::ptrdiff_t>(offset);
+            return Bytes(from, from + static_cast<std::ptrdiff_t>(count));
+        }
+        return file_->ReadAt(offset, count);
     }
 
 private:
-    std::ifstream in_;
+    std::optional<RegularFile> file_;
+    const Bytes* memory_ = nullptr;
     std::uint64_t size_ = 0;
 };
 
@@ -64,7 +65,7 @@ struct SectionHeader {
 
 class PeImage {
 public:
-    explicit PeImage(const std::filesystem::path& file) : file_(file) {}
+    explicit PeImage(ImageReader file) : file_(std::move(file)) {}
 
     std::optional<Bytes> VersionResource() {
         if (!file_.ok() || !ReadHeaders() || resourceRva_ == 0)
@@ -176,7 +177,7 @@ private:
         return chosen;
     }
 
-    FileReader file_;
+    ImageReader file_;
     std::vector<SectionHeader> sections_;
     std::uint32_t resourceRva_ = 0;
 };
@@ -318,9 +319,17 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 std::optional<Bytes> ReadVersionResource(const std::filesystem::path& file) {
     try {
-        return PeImage(file).VersionResource();
+        return PeImage(ImageReader(file)).VersionResource();
     } catch (const std::exception&) {
         return std::nullopt; // a file that cannot be read has no version
+    }
+}
+
+std::optional<Bytes> ReadVersionResource(const Bytes& image) {
+    try {
+        return PeImage(ImageReader(image)).VersionResource();
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
 }
 

@@ -14,7 +14,12 @@ namespace dorvik::pe {
 
 // The raw VS_VERSIONINFO block of the file; nothing when the file is missing, is not a
 // PE file, or has no (readable) version resource.
+// A file that is not a regular file (a named pipe, a device, a folder) has none.
 std::optional<std::vector<std::uint8_t>> ReadVersionResource(const std::filesystem::path& file);
+
+// The same for an image already in memory.
+std::optional<std::vector<std::uint8_t>>
+ReadVersionResource(const std::vector<std::uint8_t>& image);
 
 // One entry of a VS_VERSIONINFO block by its path below the root, parts separated by
 // backslashes and matched without regard to letter case, e.g.

@@ -1,11 +1,7 @@
 // The window logic on the real platform: a registry file, an engine library with a
 // real version resource, and the SQLite scratch table in a temporary "TEMP".
 
-#include "Fakes.h"
-#include "PeBuilder.h"
-#include "RealPlatform.h"
-#include "TempDir.h"
-#include "fmain.h"
+#include "RealWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +12,8 @@ namespace dorvik {
 namespace {
 
 using testing::Box;
-using testing::FakeHost;
+using testing::Installation;
+using testing::RealWindow;
 using testing::ScopedEnv;
 using testing::TempDir;
 
@@ -27,42 +24,10 @@ std::string ReadText(const std::filesystem::path& file) {
     return text.str();
 }
 
-void WriteEngineLibrary(const std::filesystem::path& file, const std::u16string& version) {
-    std::filesystem::create_directories(file.parent_path());
-    testing::WriteFile(file, testing::BuildPe(testing::Serialize(
-                                 testing::VersionInfo(u"040904E4", {{u"FileVersion", version}}))));
-}
-
-struct Installation {
-    TempDir dir;
-    std::filesystem::path registry = dir / "config" / "HKEY_LOCAL_MACHINE.reg";
-
-    void WriteRegistry(const std::string& text) {
-        std::filesystem::create_directories(registry.parent_path());
-        std::ofstream(registry, std::ios::binary) << text;
-    }
-};
-
-struct RealWindow {
-    RealPlatform platform;
-    FakeHost host;
-    TfrmMain form{platform, host};
-    explicit RealWindow(const std::filesystem::path& registry) : platform(registry) {}
-    void Activate() {
-        RunHandler(host, [&] { form.FormActivate(); });
-    }
-    void TestEngine() {
-        RunHandler(host, [&] { form.btnTestBDEClick(); });
-    }
-    void Close() {
-        RunHandler(host, [&] { form.btnCloseClick(); });
-    }
-};
-
 TEST(DorvikRealPlatform, EngineFolderWithARealLibraryShowsItsVersion) {
     Installation in;
     // The library's name in another letter case, the path with a trailing backslash.
-    WriteEngineLibrary(in.dir / "bde" / "idapi32.dll", u"5.2.0.2");
+    testing::WriteEngineLibrary(in.dir / "bde" / "idapi32.dll", u"5.2.0.2");
     in.WriteRegistry("[SOFTWARE\\Borland\\Database Engine]\nDLLPATH=" + (in.dir / "bde").string() +
                      "\\\nCONFIGFILE01=" + (in.dir / "bde" / "IDAPI.CFG").string() + "\n");
     RealWindow run(in.registry);
@@ -88,7 +53,7 @@ TEST(DorvikRealPlatform, EngineFolderWithARealLibraryShowsItsVersion) {
 
 TEST(DorvikRealPlatform, WindowsStylePathIsFoundWithoutRegardToCase) {
     Installation in;
-    WriteEngineLibrary(in.dir / "Borland" / "bde" / "IDAPI32.DLL", u"5.1.1.1");
+    testing::WriteEngineLibrary(in.dir / "Borland" / "bde" / "IDAPI32.DLL", u"5.1.1.1");
     std::string dllPath = in.dir.path().string() + "\\BORLAND\\BDE";
     in.WriteRegistry("[SOFTWARE\\Borland\\Database Engine]\nDLLPATH=" + dllPath + "\n");
     RealWindow run(in.registry);

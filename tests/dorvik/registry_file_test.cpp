@@ -108,6 +108,79 @@ TEST(DorvikRegistryFile, WritingKeepsOtherKeysAndReplacesTheValue) {
     EXPECT_FALSE(std::filesystem::exists(dir / "HKEY_LOCAL_MACHINE.reg.new"));
 }
 
+// Setting SQLDIALECT to "3" in a hand-written file: the file afterwards, byte for byte.
+struct EditRow {
+    const char* fault;
+    std::string before;
+    std::string after;
+};
+
+class DorvikRegistryEdit : public ::testing::TestWithParam<EditRow> {};
+
+TEST_P(DorvikRegistryEdit, ChangesOnlyTheLineItWritesAndReadsItBack) {
+    TempDir dir;
+    const auto file = dir / "HKEY_LOCAL_MACHINE.reg";
+    Write(file, GetParam().before);
+    {
+        RegistryFile registry(file);
+        auto key = registry.OpenKey(kDbOpen, true);
+        ASSERT_NE(key, nullptr);
+        key->WriteString("SQLDIALECT", "3");
+    }
+    EXPECT_EQ(Read(file), GetParam().after);
+    RegistryFile nextStart(file);
+    auto key = nextStart.OpenKey(kDbOpen, false);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->ReadString("SQLDIALECT"), "3");
+}
+
+const std::string kDbOpenUpper =
+    "software\\BORLAND\\database engine\\SETTINGS\\drivers\\INTRBASE\\db open";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DorvikRegistryEdit,
+    ::testing::Values(
+        EditRow{"CommentsStrayLinesAndLineEndsWereDropped",
+                "; engine settings\r\n# by hand\r\nORPHAN=before any key\r\n\r\n[" + kDbOpen +
+                    "]\r\n  SqlDialect = 1\r\nthis line means nothing\r\n; last, no line end",
+                "; engine settings\r\n# by hand\r\nORPHAN=before any key\r\n\r\n[" + kDbOpen +
+                    "]\r\n  SqlDialect =3\r\nthis line means nothing\r\n; last, no line end"},
+        EditRow{"NewValueMovedOtherLines",
+                "[" + kDbOpen + "]\nOTHER=x\n; note\n[SOFTWARE\\Other]\nY=1\n",
+                "[" + kDbOpen + "]\nOTHER=x\nSQLDIALECT=3\n; note\n[SOFTWARE\\Other]\nY=1\n"},
+        EditRow{"NewKeyAfterALastLineWithoutLineEnd", "; only this\r\n[SOFTWARE\\Other]\r\nY=1",
+                "; only this\r\n[SOFTWARE\\Other]\r\nY=1\r\n\r\n[" + kDbOpen +
+                    "]\r\nSQLDIALECT=3\r\n"},
+        EditRow{"KeyTwiceInOtherCaseWroteTheCopyThatIsNotRead",
+                "[" + kDbOpen + "]\nSQLDIALECT=1\n\n[" + kDbOpenUpper + "]\nSQLDIALECT=1\n",
+                "[" + kDbOpen + "]\nSQLDIALECT=1\n\n[" + kDbOpenUpper + "]\nSQLDIALECT=3\n"},
+        EditRow{"KeyTwiceValueInNeither",
+                "[" + kDbOpen + "]\nA=1\n[" + kEngine + "]\n[" + kDbOpenUpper + "]\nB=2\n# end\n",
+                "[" + kDbOpen + "]\nA=1\n[" + kEngine + "]\n[" + kDbOpenUpper +
+                    "]\nB=2\nSQLDIALECT=3\n# end\n"}),
+    [](const auto& info) { return std::string(info.param.fault); });
+
+// A write that cannot finish (here: the file size limit is reached) keeps the old file
+// whole and leaves no temporary file beside it.
+TEST(DorvikRegistryFile, FailedWriteKeepsTheOldFile) {
+    TempDir dir;
+    const auto file = dir / "HKEY_LOCAL_MACHINE.reg";
+    const std::string old = "[" + kDbOpen + "]\nSQLDIALECT=1\n";
+    Write(file, old);
+    RegistryFile registry(file);
+    auto key = registry.OpenKey(kDbOpen, false);
+    ASSERT_NE(key, nullptr);
+    {
+        testing::ScopedFileSizeLimit limit(old.size() + 8);
+        EXPECT_THROW(key->WriteString("Long", std::string(100, 'x')), std::runtime_error);
+    }
+    EXPECT_EQ(Read(file), old);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
 TEST(DorvikRegistryFile, KeyThatCannotBeCreatedFailsToOpen) {
     TempDir dir;
     Write(dir / "plainfile", "x");
@@ -146,7 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadWriteRow{"LineBreakInValueStartsANewEntry", "SQLDIALECT", "1\nX=2"},
                       BadWriteRow{"CarriageReturnInValue", "SQLDIALECT", "1\r"},
                       BadWriteRow{"EqualsInNameSplitsIt", "SQL=DIALECT", "1"},
-                      BadWriteRow{"EmptyName", "", "1"}),
+                      BadWriteRow{"EmptyName", "", "1"},
+                      BadWriteRow{"NameReadBackAsAComment", " ;SQLDIALECT", "1"},
+                      BadWriteRow{"NameReadBackAsAHashComment", "#SQLDIALECT", "1"},
+                      BadWriteRow{"LineReadBackAsAKey", "[SQLDIALECT", "1]"}),
     [](const auto& info) { return std::string(info.param.fault); });
 
 TEST(DorvikRegistryFile, WriteAfterTheFolderWentAwayIsReported) {
