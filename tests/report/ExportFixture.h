@@ -39,6 +39,20 @@ inline data::AnalysisState FilledRecords()
     return s;
 }
 
+// A STOP click seen while the progress window processes events after `step`, and the
+// answer to its question, as a user would give them between two steps.
+inline void ClickStopAfter(ui::ScriptedHost& host, TProgress& progress, int step,
+                           ui::DialogButton answer)
+{
+    host.onProcessMessages = [&host, &progress, step, answer, done = false]() mutable {
+        if (done || !progress.Visible() || progress.Posizione() != step)
+            return;
+        done = true;
+        host.QueueAnswerFirst(answer);
+        progress.cmStop.UserClick();
+    };
+}
+
 struct ExportFixture {
     ui::ScriptedHost host;
     ui::Application app{host, VELCARO_PROGRAM_DIR_DEFAULT};

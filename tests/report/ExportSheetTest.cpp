@@ -357,7 +357,7 @@ TEST_F(ExportSheet, SeparatorsWithoutPiecesGiveTheDivisionError)
 TEST_F(ExportSheet, StopAfterTheLabelsLeavesOnlyTheLabels)
 {
     ConsiderSeparators(true);
-    host.stopAt = ui::ScriptedHost::StopAt{1, ui::DialogButton::Yes};
+    ClickStopAfter(host, progress, 1, ui::DialogButton::Yes);
     const Facts f = ExportAndRead();
     EXPECT_TRUE(progress.ProcessoInterrotto);
     EXPECT_EQ(Fact(f, Key("B4", "value")), "s:Famiglia...");
@@ -378,7 +378,7 @@ TEST_F(ExportSheet, StopAfterTheLabelsLeavesOnlyTheLabels)
 TEST_F(ExportSheet, StopAfterTheValuesLeavesNoFormula)
 {
     ConsiderSeparators(true);
-    host.stopAt = ui::ScriptedHost::StopAt{7, ui::DialogButton::Yes};
+    ClickStopAfter(host, progress, 7, ui::DialogButton::Yes);
     const Facts f = ExportAndRead();
     for (const char* cell : {"D30", "D31", "D32", "D33", "D35", "M27"})
         EXPECT_EQ(Fact(f, Key(cell, "value")), "(none)") << cell;

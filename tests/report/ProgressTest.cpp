@@ -98,7 +98,7 @@ TEST_F(ProgressWindow, AKeyOrStopAsksAndNoGoesOn)
 
 TEST_F(ProgressWindow, AStopNotConfirmedLetsEveryStepRun)
 {
-    host.stopAt = ui::ScriptedHost::StopAt{4, ui::DialogButton::No};
+    ClickStopAfter(host, progress, 4, ui::DialogButton::No);
     host.QueueAnswer(ui::DialogButton::No); // the closing question
     TempFolder folder;
     exporter.EsportaExcel((folder.path() / "r.xlsx").string());
@@ -107,6 +107,7 @@ TEST_F(ProgressWindow, AStopNotConfirmedLetsEveryStepRun)
               "INTESTAZIONI|FONT|COLORI|COLONNE|BORDI|FORMATI|VALORI|FORMULE");
     ASSERT_EQ(host.Dialogs().size(), 2u);
     EXPECT_EQ(host.Dialogs()[0].text, "Interrompere il processo?");
+    EXPECT_EQ(host.Dialogs()[0].caption, "Conferma Utente");
     EXPECT_EQ(host.Dialogs()[0].answer, ui::DialogButton::No);
     EXPECT_EQ(host.Dialogs()[1].answer, ui::DialogButton::No);
 }
