@@ -165,8 +165,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 std::string ReadTextFileBytes(const std::string& path, const std::string& shownName) {
-    // O_NONBLOCK lets a pipe open at once; fstat then turns it away.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // O_NONBLOCK lets a pipe open at once and O_NOCTTY keeps a terminal from becoming ours;
+    // fstat then turns either away.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         throw Error(FileErrorText(shownName, errno));
     struct stat st {};

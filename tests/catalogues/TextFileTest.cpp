@@ -111,6 +111,15 @@ TEST_F(TextFileTest, SaveWritesWindows1252WithCrLfAndReplacesTheWholeFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
 }
 
+TEST_F(TextFileTest, SavingThroughALinkKeepsTheLink) {
+    Put("a.txt", "LEGNO\r\n");
+    fs::create_symlink("a.txt", dir_ / "link.txt");
+    WriteEditorText(Path("link.txt"), "link.txt", "PINO\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+    EXPECT_EQ(Get("a.txt"), "PINO\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "link.txt"}));
+}
+
 TEST_F(TextFileTest, AnUnrepresentableCharacterIsRefusedAndNothingIsWritten) {
     Put("a.txt", "LEGNO\r\n");
     const std::string message =
