@@ -173,6 +173,8 @@ void QtDriver::Reset()
 {
     impl_->views.reset();
     Settle();
+    // Widgets handed to deleteLater go now, not with the application's pending events.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void QtDriver::Settle() { Impl::Settle(); }

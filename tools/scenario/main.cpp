@@ -41,6 +41,8 @@ int main(int argc, char** argv)
         all.failed += t.failed;
         all.error = all.error || t.error;
     }
+    if (app)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::cout << all.passed << " passed, " << all.failed << " failed" << std::endl;
     if (all.error)
         return 2;
