@@ -1,0 +1,14 @@
+// libFuzzer entry point for the PE version reader (clang builds only).
+#include "FuzzChecks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto problem = dorvik::fuzz::PeImageProblem(std::vector<std::uint8_t>(data, data + size));
+    if (problem) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        std::abort();
+    }
+    return 0;
+}
