@@ -1049,10 +1049,34 @@ void Binder::SyncRadios(Entry& e) {
             InstallFilter(e, rb);
         }
         e.columns = columns;
+        PlaceInTabOrder(box, e.parts);
     }
     for (size_t i = 0; i < e.parts.size(); ++i) {
         const QSignalBlocker block(e.parts[i]);
         e.parts[i]->setChecked(static_cast<int>(i) == model.ItemIndex());
+    }
+}
+
+void Binder::PlaceInTabOrder(QWidget* box, const std::vector<QPointer<QAbstractButton>>& parts) {
+    // Buttons made here would come last in the window's Tab order; they belong where their
+    // group stands in the layout: right after the last focusable widget laid out before it.
+    if (!root_ || parts.empty())
+        return;
+    QWidget* before = nullptr;
+    for (QWidget* w : root_->findChildren<QWidget*>()) {
+        if (w == box)
+            break;
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+            std::none_of(parts.begin(), parts.end(), [w](const auto& p) { return p == w; }))
+            before = w;
+    }
+    if (!before)
+        return;
+    for (const auto& p : parts) {
+        if (!p)
+            continue;
+        QWidget::setTabOrder(before, p);
+        before = p;
     }
 }
 

@@ -15,12 +15,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,76 @@ TEST_F(Views, StartUpBuildsTheViewsAndShowsTheMainWindowOnItsLogo)
     EXPECT_EQ(views.MainWindow()->windowTitle(), "Velcaro");
     EXPECT_EQ(program.MainForm->iImage.Picture(), "Images\\LOGO.jpg");
     EXPECT_EQ(program.dmModuloDati->tbContenitori.RecordCount(), 28);
+}
+
+// The names of the widgets Tab visits from the first one, once round the window.
+std::vector<std::string> TabSequence(QWidget* window)
+{
+    std::vector<std::string> names;
+    QWidget* start = window->nextInFocusChain();
+    while (start && (!(start->focusPolicy() & Qt::TabFocus) || !start->isVisibleTo(window) ||
+                     !start->isEnabledTo(window)))
+        start = start->nextInFocusChain();
+    if (!start)
+        return names;
+    start->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < 200; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f)
+            break;
+        QWidget* named = f;
+        while (named && named->objectName().isEmpty())
+            named = named->parentWidget();
+        names.push_back(named ? named->objectName().toStdString() + (named != f ? "/" + std::string(f->metaObject()->className()) : "") : "?");
+        QTest::keyClick(f, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    return names;
+}
+
+// Every control the user can type in, pick from or press is reached by Tab, in the order
+// the window is read; the main window's order is spelled out.
+TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
+{
+    host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
+    ProgramViews views(program, host);
+    StartOptions options;
+    options.splashDelay = false;
+    views.Install(options);
+    program.Start(options);
+    for (ui::Form* form : std::vector<ui::Form*>{program.MainForm, program.fCalcoli,
+                                                  program.fCostoTrasporto, program.fUltimoStrato}) {
+        QWidget* window = host.WindowOf(*form);
+        ASSERT_NE(window, nullptr) << form->Name();
+        window->show();
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        const auto seq = TabSequence(window);
+        for (const ui::Control* c : form->Controls()) {
+            QWidget* w = window->findChild<QWidget*>(QString::fromStdString(c->Name()));
+            if (!c->CanFocus() || !w || !w->isVisibleTo(window) || !w->isEnabledTo(window) ||
+                !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QGroupBox*>(w))
+                continue;
+            EXPECT_NE(std::find(seq.begin(), seq.end(), c->Name()), seq.end())
+                << form->Name() << "." << c->Name() << " is not reached by Tab";
+        }
+        if (form == program.MainForm) {
+            std::string all;
+            for (const auto& n : seq)
+                all += n + " ";
+            EXPECT_EQ(all, "cbCategorieContenitori cbNormalizzato mePesoManufatto "
+                           "meLarghezzaManufatto meLunghezzaManufatto meAltezzaManufatto "
+                           "meLarghezzaCompenetra meLunghezzaCompenetra meAltezzaCompenetra "
+                           "rgTramezzi/QRadioButton rgTramezzi/QRadioButton cbMezzo bbCalcoli "
+                           "bbStampa bbCancel bbHelp bbSplash bbClose ");
+        }
+        if (form != program.MainForm)
+            window->hide();
+    }
 }
 
 TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
