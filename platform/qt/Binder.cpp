@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -904,6 +905,13 @@ void Binder::SyncKind(Entry& e) {
         const auto items = model.Items();
         SyncLookupList(e, items, model.ListRows());
         cb->setCurrentIndex(IndexIn(items, model.KeyValue()));
+        // A name longer than the closed box shows whole in its tool tip.
+        if (c->Hint().empty()) {
+            const QString shown = cb->currentText();
+            const int room = cb->width() - 2 * cb->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth) -
+                             cb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            cb->setToolTip(cb->fontMetrics().horizontalAdvance(shown) > room ? shown : QString());
+        }
         break;
     }
     case ControlKind::CheckBox: {
@@ -1163,8 +1171,13 @@ void Binder::SyncLookupList(Entry& e, const std::vector<std::string>& keys,
     view->setColumnHidden(0, true);
     for (int col = 0; col < columns; ++col)
         view->resizeColumnToContents(col);
-    if (model.DropDownWidth() > 0)
-        view->setMinimumWidth(model.DropDownWidth());
+    // The open list is wide enough for its longest entry, never narrower than asked.
+    int wanted = std::max(model.DropDownWidth(), cb->width());
+    int contents = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int col = 1; col < columns; ++col)
+        contents += view->columnWidth(col);
+    wanted = std::max(wanted, contents);
+    view->setMinimumWidth(wanted);
 }
 
 void Binder::SyncStatusBar(Entry& e) {
