@@ -172,6 +172,19 @@ TEST(QtHostTest, AModalWindowLeavesOtherTopLevelWindowsUsable) {
     EXPECT_EQ(mainClicks, 0) << "the window under the modal one must stay blocked";
 }
 
+TEST(QtHostTest, ADocumentNoProgramCanOpenIsReported) {
+    testing::RecordingHost host;
+    ui::Application app(host, testing::FreshDir());
+    host.SetApplication(&app);
+    host.openUrlHook = [](const std::string&) { return false; }; // no desktop opener
+    host.OpenUrl("/tmp/Riepilogo.xlsx");
+    host.OpenUrl("http://www.velcaro.it");
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(host.boxes[0].text.contains("/tmp/Riepilogo.xlsx"));
+    EXPECT_TRUE(host.boxes[1].text.contains("www.velcaro.it"));
+}
+
 TEST(QtHostTest, ModalFormWithoutAViewIsAnError) {
     testing::RecordingHost host;
     ui::Application app(host, testing::FreshDir());

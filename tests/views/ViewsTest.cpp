@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 
 #include <QTest>
+#include <QTimer>
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,73 @@ TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
         if (form != program.MainForm)
             window->hide();
     }
+}
+
+// Leaving the cost box at 0 by clicking OK shows the zero error; the user's release goes to
+// that message box, and the click on OK must still count: the window closes with Tag 0.
+TEST_F(Views, AClickWhoseReleaseAnExitCheckBoxTookStillPressesTheButton)
+{
+    ProgramViews views(program, host);
+    StartOptions options;
+    options.splashDelay = false;
+    views.Install(options);
+    program.Start(options);
+    auto& cost = *program.fCostoTrasporto;
+    QWidget* window = host.WindowOf(cost);
+    ASSERT_NE(window, nullptr);
+    auto* ok = window->findChild<QPushButton*>("bbOK");
+    ASSERT_NE(ok, nullptr);
+    std::string boxText;
+    bool stayedOpen = false;
+    program.state.ExcelMezzo.CostoTrasporto = 77; // OK writes the cost it reads: 0
+    QTimer::singleShot(0, window, [&] {
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        // The message box of the exit check: the user clicks its OK (press and release).
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxText = box->text().toStdString();
+            QAbstractButton* boxOk = box->buttons().front();
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                              boxOk->mapTo(box, boxOk->rect().center()));
+        });
+        // Only the press on OK: its release went to the box.
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {},
+                          ok->mapTo(window, ok->rect().center()));
+        QApplication::processEvents();
+        stayedOpen = cost.Visible() && cost.ModalResult() == ui::mrNone;
+        if (stayedOpen)
+            cost.Close(); // the click was lost: end the loop so the test can report it
+    });
+    cost.ShowModal();
+    EXPECT_EQ(boxText, "Non è possibile fare una scelta\nsu una quantità che è zero...!");
+    EXPECT_EQ(cost.Tag(), 0);
+    EXPECT_FALSE(stayedOpen) << "the click on OK was lost";
+    EXPECT_EQ(program.state.ExcelMezzo.CostoTrasporto, 0);
+}
+
+// Clicked anywhere in a masked box, the number typed is the number the box takes.
+TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped)
+{
+    ProgramViews views(program, host);
+    StartOptions options;
+    options.splashDelay = false;
+    views.Install(options);
+    program.Start(options);
+    QWidget* window = views.MainWindow();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    auto* box = window->findChild<QLineEdit*>("mePesoManufatto");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().trimmed(), "0");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(box, "250");
+    QApplication::processEvents();
+    EXPECT_EQ(program.MainForm->mePesoManufatto.Text(), "250  ");
+    EXPECT_EQ(box->text(), "250  ");
 }
 
 TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
