@@ -81,6 +81,12 @@ TEST(MessageBoxTest, CarriageReturnsBreakTheLines) {
     EXPECT_EQ(box->textFormat(), Qt::PlainText) << "texts with '<' must not turn into markup";
 }
 
+TEST(QtTextTest, QtsOwnTextsAreItalian) {
+    ASSERT_TRUE(InstallItalianQtTexts()) << "Qt's Italian translation is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Incolla"));
+}
+
 TEST(QtTextTest, FileFilterInQtForm) {
     const struct {
         const char* program;
