@@ -31,11 +31,11 @@ using detail::Grid;
 constexpr int kLevels = 3;
 // Partitions and cuts examined by stage 3 at most: keeps the worst instance well under a
 // second while leaving every literature-sized instance untouched.
-constexpr std::int64_t kBudget = 30'000'000;
+constexpr std::int64_t kBudget = 500'000;
 // Stage 4 on rectangles of at most this many cells (after dividing out the common divisor of
 // the box sides), with this many search steps in all.
 constexpr std::int64_t kMaxFillCells = 4096;
-constexpr std::int64_t kFillNodes = 2'000'000;
+constexpr std::int64_t kFillNodes = 200'000;
 // Stage 2 and 3 tables only for rasters small enough (roughly 3·10^7 guillotine steps).
 constexpr std::int64_t kMaxRaster = 1500;
 constexpr std::int64_t kMaxGuillotineWork = 120'000'000;
