@@ -35,7 +35,7 @@ constexpr std::int64_t kBudget = 500'000;
 // Stage 4 on rectangles of at most this many cells (after dividing out the common divisor of
 // the box sides), with this many search steps in all.
 constexpr std::int64_t kMaxFillCells = 4096;
-constexpr std::int64_t kFillNodes = 200'000;
+constexpr std::int64_t kFillNodes = 150000;
 // Stage 2 and 3 tables only for rasters small enough (roughly 3·10^7 guillotine steps).
 constexpr std::int64_t kMaxRaster = 1500;
 constexpr std::int64_t kMaxGuillotineWork = 120'000'000;
