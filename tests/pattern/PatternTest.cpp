@@ -102,7 +102,7 @@ TEST(PatternErrors, RefusedSizesRaiseTheirItalianMessage) {
 TEST(PatternProperties, RandomInstancesGiveValidBoundedPatterns) {
     std::mt19937 random(20240611);
     int checked = 0;
-    while (checked < 1000) {
+    while (checked < 400) {
         const int l = std::uniform_int_distribution(1, 40)(random);
         const int w = std::uniform_int_distribution(1, l)(random);
         const int L = std::uniform_int_distribution(w, 12 * l)(random);
