@@ -130,6 +130,7 @@ struct Table::Impl {
 
     std::vector<DataSource*> sources;
     std::map<std::string, sqlite3_stmt*> statements;
+    std::string selectByRowid; // its text, made once per opening: one record read is hot
 
     // --- errors -------------------------------------------------------------------------
     std::string Name() const { return Quoted(tableName); }
@@ -197,6 +198,7 @@ struct Table::Impl {
         for (auto& [sql, stmt] : statements)
             sqlite3_finalize(stmt);
         statements.clear();
+        selectByRowid.clear();
     }
 
     std::string SqlTable() const { return QuoteIdentifier(sqlName); }
@@ -323,7 +325,9 @@ struct Table::Impl {
 
     // Reads one record into the buffer; false when it is no longer in the table.
     bool Fetch(std::int64_t rowid) {
-        StatementUse use(Prepare(SelectByRowidSql()));
+        if (selectByRowid.empty())
+            selectByRowid = SelectByRowidSql();
+        StatementUse use(Prepare(selectByRowid));
         sqlite3_bind_int64(use.get(), 1, rowid);
         const int rc = sqlite3_step(use.get());
         if (rc == SQLITE_DONE)
@@ -1037,6 +1041,19 @@ Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows) 
     // Each row passes through the record buffer, which is put back as it was afterwards;
     // the record being edited shows what the user typed, not what is stored.
     const std::vector<Value> kept = t.buffer;
+    // One read transaction for the whole pass: the file is locked and checked once, not once
+    // per record (a list of 100 000 records otherwise spends its time in locking calls).
+    sqlite3* handle = t.db->Handle();
+    const bool ownTransaction = sqlite3_get_autocommit(handle) != 0 &&
+                                sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    struct EndRead {
+        sqlite3* handle;
+        bool active;
+        ~EndRead() {
+            if (active)
+                sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } endRead{handle, ownTransaction};
     try {
         for (std::size_t i = 0; i < limit; ++i) {
             const bool editedRow = i == t.pos && t.state == DataSetState::Edit;
