@@ -642,8 +642,11 @@ void Runner::Action(const Line& line)
                 Stop(c->Name() + " non ha l'elemento " + item.text);
             dispatch([&] { rg->UserChoose(i); });
         } else if (auto* lk = dynamic_cast<ui::DBLookupComboBox*>(c)) {
-            const int i = indexIn(lk->Items());
-            dispatch([&] { lk->UserChoose(i); });
+            // Its records are read as it opens, which may fail as the program's own error.
+            int i = -1;
+            dispatch([&] { i = indexIn(lk->Items()); });
+            if (i >= 0)
+                dispatch([&] { lk->UserChoose(i); });
         } else if (auto* dcb = dynamic_cast<ui::DBComboBox*>(c)) {
             const int i = indexIn(dcb->Items());
             dispatch([&] { dcb->UserChoose(i); });
