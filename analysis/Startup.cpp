@@ -9,6 +9,7 @@ Program::Program(ui::Host& host, std::string programDir)
     // the user is told at the end of the action, and the good records stay offered.
     for (store::Table* t : dmModuloDati->CursorsInOpeningOrder())
         t->OnBadValue = [this](const std::string& message) { app.QueueError(message); };
+    dmModuloDati->OnDamagedFile = [this](const std::string& message) { app.QueueError(message); };
 }
 
 Program::~Program() = default;

@@ -797,8 +797,9 @@ void Binder::Sync(Entry& e) {
             SyncKind(e);
         } catch (const std::exception& ex) {
             // A model that cannot say what it shows (a store error) leaves the widget as it was;
-            // the error itself reaches the user through the action that caused it.
+            // the user reads why once the action being handled ends (a damaged file, say).
             qWarning("velcaro: '%s' not shown: %s", e.control->Name().c_str(), ex.what());
+            form_->App().QueueError(ex.what());
         }
     }
     --syncing_;

@@ -139,6 +139,10 @@ struct Table::Impl {
         throw Error("Operazione non possibile: la tabella " + Name() + " è chiusa.");
     }
     [[noreturn]] void ThrowSql(const std::string& what) const {
+        const std::string known = db->FailureText(sqlite3_extended_errcode(db->Handle()),
+                                                  "leggere la tabella " + Name());
+        if (!known.empty())
+            throw Error(known);
         throw Error("Errore del database '" + std::string(Database::kName) + "' sulla tabella " +
                     Name() + " (" + what + "): " + sqlite3_errmsg(db->Handle()) + ".");
     }
@@ -449,15 +453,11 @@ struct Table::Impl {
 
     // --- writing --------------------------------------------------------------------------
     [[noreturn]] void ThrowWrite(int rc, const std::string& verb) const {
-        const std::string dbName = Quoted(Database::kName);
         const int primary = rc & 0xFF;
-        if (primary == SQLITE_READONLY)
-            throw Error("Impossibile " + verb + ": il database " + dbName + " è in sola lettura.");
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            throw Error("Impossibile " + verb + ": il database " + dbName +
-                        " è bloccato da un altro programma. Riprovare più tardi.");
-        if (primary == SQLITE_FULL)
-            throw Error("Impossibile " + verb + ": il disco del database " + dbName + " è pieno.");
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            throw Error(db->FailureText(rc, verb + " nella tabella " + Name()));
+        if (const std::string known = db->FailureText(rc, verb); !known.empty())
+            throw Error(known);
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw Error("Impossibile " + verb + ": chiave duplicata nella tabella " + Name() + ".");
         throw Error("Impossibile " + verb + " nella tabella " + Name() + ": " +

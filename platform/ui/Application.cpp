@@ -114,7 +114,10 @@ bool Application::Dispatch(const std::function<void()>& handler)
 
 void Application::QueueError(std::string text)
 {
-    if (std::find(queuedErrors_.begin(), queuedErrors_.end(), text) == queuedErrors_.end())
+    auto seen = [&](const std::vector<std::string>& texts) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    if (!seen(queuedErrors_) && !seen(shownQueuedErrors_))
         queuedErrors_.push_back(std::move(text));
 }
 
@@ -124,6 +127,7 @@ void Application::ShowQueuedErrors()
     while (!queuedErrors_.empty()) {
         const std::string text = queuedErrors_.front();
         queuedErrors_.erase(queuedErrors_.begin());
+        shownQueuedErrors_.push_back(text);
         host_->MessageDialog(DialogKind::Error, text, {DialogButton::OK});
     }
 }

@@ -51,6 +51,7 @@ public:
 
     // An error found where no error box may interrupt (a view drawing the records of a
     // list): shown at the end of the user's action being dispatched, or of the next one.
+    // Each text once: a view drawn again must not repeat it after every action.
     void QueueError(std::string text);
     void ShowQueuedErrors();
 
@@ -90,6 +91,7 @@ private:
     Form* mainForm_ = nullptr;
     std::vector<Form*> modalStack_;
     std::vector<std::string> queuedErrors_;
+    std::vector<std::string> shownQueuedErrors_;
 };
 
 } // namespace velcaro::ui
