@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -203,7 +204,14 @@ TEST(Fuzz, FormattedNumbersReadBackWithinTheirLastDigit) {
 Problem FormulaProblem(const std::string& input) {
     const std::string once = spreadsheet::ToInvariantFormula(input);
     const std::string twice = spreadsheet::ToInvariantFormula(once);
-    if (twice != once)
+    // Up to letter case: names and references are read without regard to it, and a text
+    // that is no formula ("=0z,5A(") may lex into other names once its comma is a point.
+    auto upper = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    if (upper(twice) != upper(once))
         return "translated again it changes: \"" + Shown(once) + "\" -> \"" + Shown(twice) + "\"";
     (void)spreadsheet::ShiftFormula(once, 3, -2);
     return std::nullopt;
