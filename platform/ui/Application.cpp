@@ -73,14 +73,21 @@ std::string Application::ResolvePath(const std::string& programPath) const
     fs::path path(p);
     if (path.is_absolute())
         return path.string();
-    // "..\Velcaro\HELP\AIUTO.HLP" names the program folder from inside it: the folder is
-    // itself called Velcaro, so the prefix leads back to where we are.
+    // "..\Velcaro\HELP\AIUTO.HLP" names the program folder from inside it by the program's
+    // own name: the prefix leads back to where we are, whatever the folder is called on disk
+    // (a copy, an installed "velcaro").
     fs::path base(programDir_);
     std::vector<std::string> parts;
     for (const auto& part : path)
         parts.push_back(part.string());
     size_t i = 0;
-    if (parts.size() >= 2 && parts[0] == ".." && parts[1] == base.filename().string())
+    auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return t;
+    };
+    if (parts.size() >= 2 && parts[0] == ".." &&
+        (lower(parts[1]) == "velcaro" || parts[1] == base.filename().string()))
         i = 2;
     fs::path out = base;
     for (; i < parts.size(); ++i) {
