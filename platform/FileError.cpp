@@ -10,22 +10,41 @@
 
 namespace velcaro {
 
-std::string FileErrorText(const std::string& fileName, int errorNumber)
-{
+std::string FileErrorText(const std::string& fileName, int errorNumber) {
     std::string reason;
     switch (errorNumber) {
-    case kNotAFile: reason = "il nome non indica un file"; break;
-    case ENOENT: reason = "il file non esiste"; break;
+    case kNotAFile:
+        reason = "il nome non indica un file";
+        break;
+    case ENOENT:
+        reason = "il file non esiste";
+        break;
     case EACCES:
-    case EPERM: reason = "accesso negato"; break;
-    case EISDIR: reason = "il nome indica una cartella"; break;
-    case ENOTDIR: reason = "il percorso non è valido"; break;
-    case ENAMETOOLONG: reason = "il nome è troppo lungo"; break;
-    case ELOOP: reason = "il percorso gira in tondo tra collegamenti"; break;
+    case EPERM:
+        reason = "accesso negato";
+        break;
+    case EISDIR:
+        reason = "il nome indica una cartella";
+        break;
+    case ENOTDIR:
+        reason = "il percorso non è valido";
+        break;
+    case ENAMETOOLONG:
+        reason = "il nome è troppo lungo";
+        break;
+    case ELOOP:
+        reason = "il percorso gira in tondo tra collegamenti";
+        break;
     case EMFILE:
-    case ENFILE: reason = "troppi file aperti"; break;
-    case EIO: reason = "errore di lettura del disco"; break;
-    default: reason = std::strerror(errorNumber); break;
+    case ENFILE:
+        reason = "troppi file aperti";
+        break;
+    case EIO:
+        reason = "errore di lettura del disco";
+        break;
+    default:
+        reason = std::strerror(errorNumber);
+        break;
     }
     return "Impossibile aprire il file \"" + fileName + "\": " + reason + ".";
 }
@@ -35,8 +54,7 @@ namespace {
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
+    ~Descriptor() {
         if (fd_ >= 0)
             ::close(fd_);
     }
@@ -50,8 +68,7 @@ private:
 
 } // namespace
 
-int ReadRegularFile(const std::string& path, std::string& bytes)
-{
+int ReadRegularFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     // O_NONBLOCK lets a pipe open at once (a plain open waits for a writer that never
     // comes) and O_NOCTTY keeps a terminal from becoming ours; fstat then turns either away.
@@ -80,8 +97,7 @@ int ReadRegularFile(const std::string& path, std::string& bytes)
     }
 }
 
-std::string ReadRegularFileOrThrow(const std::string& path, const std::string& shownName)
-{
+std::string ReadRegularFileOrThrow(const std::string& path, const std::string& shownName) {
     std::string bytes;
     if (const int reason = ReadRegularFile(path, bytes))
         throw Error(FileErrorText(shownName, reason));

@@ -263,8 +263,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder) {
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code entry;
-        if (!IsOurTemporaryName(it->path().filename().string()) ||
-            !it->is_regular_file(entry) || it->is_symlink(entry))
+        if (!IsOurTemporaryName(it->path().filename().string()) || !it->is_regular_file(entry) ||
+            it->is_symlink(entry))
             continue;
         const auto written = fs::last_write_time(it->path(), entry);
         if (!entry && now - written > kStaleAfter)

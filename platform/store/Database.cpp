@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace velcaro::store {
 
@@ -185,7 +185,8 @@ std::string Database::QuickCheck() const {
     for (const std::string& t : tables)
         which += (which.empty() ? "" : ", ") + t;
     return std::string("Il file del database '") + kName + "' è danneggiato" +
-           (which.empty() ? "" : (tables.size() == 1 ? " nella tabella " : " nelle tabelle ") + which) +
+           (which.empty() ? ""
+                          : (tables.size() == 1 ? " nella tabella " : " nelle tabelle ") + which) +
            " (" + path_ + "). Ripristinare una copia di sicurezza del file prima di lavorare.";
 }
 

@@ -139,8 +139,8 @@ struct Table::Impl {
         throw Error("Operazione non possibile: la tabella " + Name() + " è chiusa.");
     }
     [[noreturn]] void ThrowSql(const std::string& what) const {
-        const std::string known = db->FailureText(sqlite3_extended_errcode(db->Handle()),
-                                                  "leggere la tabella " + Name());
+        const std::string known =
+            db->FailureText(sqlite3_extended_errcode(db->Handle()), "leggere la tabella " + Name());
         if (!known.empty())
             throw Error(known);
         throw Error("Errore del database '" + std::string(Database::kName) + "' sulla tabella " +

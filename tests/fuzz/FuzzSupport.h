@@ -42,7 +42,8 @@ inline FuzzRun Settings(std::uint64_t iterations) {
 template <class Input> std::string Shown(const Input& input) {
     std::ostringstream out;
     for (const auto unit : input) {
-        const auto c = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit));
+        const auto c =
+            static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit));
         if (c >= 0x20 && c < 0x7F && c != '\\')
             out << static_cast<char>(c);
         else

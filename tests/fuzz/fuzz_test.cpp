@@ -42,13 +42,13 @@ template <class Check> Problem Guarded(Check check) {
     }
 }
 
-#define VELCARO_FUZZ_REPORT(problem, run, i, input)                                              \
-    do {                                                                                       \
-        if (problem) {                                                                         \
-            ADD_FAILURE() << *problem << "\nseed " << run.seed << ", iteration " << i          \
-                          << ", input \"" << Shown(input) << "\"";                             \
-            return;                                                                            \
-        }                                                                                      \
+#define VELCARO_FUZZ_REPORT(problem, run, i, input)                                                \
+    do {                                                                                           \
+        if (problem) {                                                                             \
+            ADD_FAILURE() << *problem << "\nseed " << run.seed << ", iteration " << i              \
+                          << ", input \"" << Shown(input) << "\"";                                 \
+            return;                                                                                \
+        }                                                                                          \
     } while (0)
 
 // ---- family lists ----------------------------------------------------------------------------
@@ -75,16 +75,16 @@ TEST(Fuzz, FamilyListReaderGivesCleanNamesAndFilesReadAsTheirBytes) {
         "CASSONE METALLICO\r\nCASSA di LEGNO\r\nCASSETTA ODETTE\r\n",
         "ONDA SEMPLICE\nONDA DOPPIA\nONDA TRIPLA",
         "CASSA di LEGNO\rSCATOLA di CARTONE\r\r\nCONTENITORE in RETE\n\n",
-        "Cass\xE8 accentat\xE0\r\nCasse accentat\xC3\xA0\r\n\xEF\xBB\xBF" "BOM\r\n",
+        "Cass\xE8 accentat\xE0\r\nCasse accentat\xC3\xA0\r\n\xEF\xBB\xBF"
+        "BOM\r\n",
     };
     const FuzzRun run = Settings(10000);
     std::mt19937_64 random(run.seed);
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
                                        ("velcaro-fuzz-famiglie-" + std::to_string(::getpid()));
     for (std::uint64_t i = 0; i < run.iterations; ++i) {
-        const std::string input =
-            NextInput<std::string>(i, corpus, std::string("\r\n\0\xC3\xA0\xE8\xEF\xBB\xBF ", 11),
-                                   random);
+        const std::string input = NextInput<std::string>(
+            i, corpus, std::string("\r\n\0\xC3\xA0\xE8\xEF\xBB\xBF ", 11), random);
         Problem problem = Guarded([&] { return FamilyListProblem(input); });
         // Now and then through a file, which must read exactly as the bytes do.
         if (!problem && i % 16 == 0) {
@@ -137,12 +137,21 @@ Problem NumberTextProblem(const std::string& input) {
 }
 
 TEST(Fuzz, NumberTextsAreReadOrRefusedWithTheProgramsTexts) {
-    const std::vector<std::string> corpus = {"12", "-2147483648", "2147483647", "1.234.567,89",
-                                             "  3,5 ", "1e308", "0,000001", "$7FFFFFFF",
-                                             "-0", "1.234,5E-3", "999999999999999999999"};
+    const std::vector<std::string> corpus = {"12",
+                                             "-2147483648",
+                                             "2147483647",
+                                             "1.234.567,89",
+                                             "  3,5 ",
+                                             "1e308",
+                                             "0,000001",
+                                             "$7FFFFFFF",
+                                             "-0",
+                                             "1.234,5E-3",
+                                             "999999999999999999999"};
     const FuzzRun run = Settings(10000);
     std::mt19937_64 random(run.seed);
-    for (const auto& settings : {text::RegionalSettings::Italian(), text::RegionalSettings::English()}) {
+    for (const auto& settings :
+         {text::RegionalSettings::Italian(), text::RegionalSettings::English()}) {
         const text::ScopedRegional scoped(settings);
         for (std::uint64_t i = 0; i < run.iterations; ++i) {
             const std::string input =
@@ -170,7 +179,7 @@ Problem RoundTripProblem(double x) {
     for (const char* pattern : {"0.00", "#,#0.00", "#,#0.0", "#,#"}) {
         const std::string shown = text::FormatFloat(pattern, x);
         const double read = text::StrToFloat(FindPointString(shown));
-        const double step = std::string(pattern).find(".00") != std::string::npos ? 0.005
+        const double step = std::string(pattern).find(".00") != std::string::npos  ? 0.005
                             : std::string(pattern).find(".0") != std::string::npos ? 0.05
                                                                                    : 0.5;
         if (!near(read, x, step + std::fabs(x) * 1e-14))
@@ -183,7 +192,8 @@ Problem RoundTripProblem(double x) {
 TEST(Fuzz, FormattedNumbersReadBackWithinTheirLastDigit) {
     const FuzzRun run = Settings(10000);
     std::mt19937_64 random(run.seed);
-    for (const auto& settings : {text::RegionalSettings::Italian(), text::RegionalSettings::English()}) {
+    for (const auto& settings :
+         {text::RegionalSettings::Italian(), text::RegionalSettings::English()}) {
         const text::ScopedRegional scoped(settings);
         for (std::uint64_t i = 0; i < run.iterations; ++i) {
             const double x = SomeNumber(random);
@@ -229,9 +239,8 @@ TEST(Fuzz, FormulaTranslationIsStableOnceTranslated) {
     const FuzzRun run = Settings(10000);
     std::mt19937_64 random(run.seed);
     for (std::uint64_t i = 0; i < run.iterations; ++i) {
-        const std::string input =
-            NextInput<std::string>(i, corpus, std::string("=(),;:.\"'!$&<>+-*/^%ABCDESOMAVX019 "),
-                                   random);
+        const std::string input = NextInput<std::string>(
+            i, corpus, std::string("=(),;:.\"'!$&<>+-*/^%ABCDESOMAVX019 "), random);
         VELCARO_FUZZ_REPORT(Guarded([&] { return FormulaProblem(input); }), run, i, input);
     }
 }
@@ -261,9 +270,8 @@ TEST(Fuzz, HelpParserAcceptsOrNamesTheFault) {
     const FuzzRun run = Settings(10000);
     std::mt19937_64 random(run.seed);
     for (std::uint64_t i = 0; i < run.iterations; ++i) {
-        const std::string input =
-            NextInput<std::string>(i, corpus, std::string("@[]|*=!>-;#\r\n 0123456789\xC3\xA8"),
-                                   random);
+        const std::string input = NextInput<std::string>(
+            i, corpus, std::string("@[]|*=!>-;#\r\n 0123456789\xC3\xA8"), random);
         VELCARO_FUZZ_REPORT(Guarded([&] { return HelpProblem(input); }), run, i, input);
     }
 }
@@ -274,11 +282,12 @@ TEST(Fuzz, EditorSearchOnAnyUnitsStaysInsideTheText) {
     // The property test checks what is found on texts of letters; here the units are
     // anything (lone surrogates, NULs) and the selection may lie beyond the text.
     const std::vector<std::u16string> corpus = {u"LEGNO legno\nèÈ àÀ ÿŸ ß", u"\xD800\xDC00\xDFFF"
-                                                                           u"a\x0000b"};
+                                                                            u"a\x0000b"};
     const FuzzRun run = Settings(10000);
     std::mt19937_64 random(run.seed);
     for (std::uint64_t i = 0; i < run.iterations; ++i) {
-        const std::u16string text = NextInput<std::u16string>(i, corpus, u"lLeEèÈ\n\xD800 ", random);
+        const std::u16string text =
+            NextInput<std::u16string>(i, corpus, u"lLeEèÈ\n\xD800 ", random);
         const std::u16string what =
             NextInput<std::u16string>(i + 3, corpus, u"lLeEèÈ\n\xD800 ", random).substr(0, 4);
         auto any = [&](std::size_t n) {

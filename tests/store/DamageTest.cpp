@@ -70,8 +70,9 @@ void DamageTablePage(const std::string& path, const std::string& table, std::siz
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
-                               "sqlite_master WHERE name = ?1",
+        sqlite3_prepare_v2(db,
+                           "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                           "sqlite_master WHERE name = ?1",
                            -1, &stmt, nullptr);
         sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -95,8 +96,8 @@ TEST_F(StoreTest, DamagedTablePageIsFoundAtOnceAndNamedWhenRead) {
         Table t(db, "Contenitori.DB", ContainersDef());
         t.Open();
         for (int i = 0; i < 200; ++i)
-            AppendContainer(t, {"C" + std::to_string(i), "CASSA", "Cassa di prova numero " +
-                                std::to_string(i), 800, 1200, 600, 25});
+            AppendContainer(t, {"C" + std::to_string(i), "CASSA",
+                                "Cassa di prova numero " + std::to_string(i), 800, 1200, 600, 25});
     }
     EXPECT_EQ(db->QuickCheck(), "") << "a sound file";
     db.reset();
@@ -104,8 +105,9 @@ TEST_F(StoreTest, DamagedTablePageIsFoundAtOnceAndNamedWhenRead) {
 
     auto damaged = Database::Open(path);
     const std::string check = damaged->QuickCheck();
-    EXPECT_NE(check.find("Il file del database 'Velcaro' è danneggiato nella tabella 'Contenitori'"),
-              std::string::npos)
+    EXPECT_NE(
+        check.find("Il file del database 'Velcaro' è danneggiato nella tabella 'Contenitori'"),
+        std::string::npos)
         << check;
     // Reading the records: the damage is an error naming the table, never a short list.
     Table t(damaged, "Contenitori.DB", ContainersDef());

@@ -153,8 +153,7 @@ TEST_F(Fixture, MissingPictureIsAClearFileErrorAndThePictureStays)
     EXPECT_EQ(img.Picture(), "Images\\LOGO.jpg");
 }
 
-TEST(ImageFile, PipeOrFolderUnderThePictureNameIsAFileErrorNotAWait)
-{
+TEST(ImageFile, PipeOrFolderUnderThePictureNameIsAFileErrorNotAWait) {
     // A pipe opened the ordinary way waits for a writer: the window would never come back.
     const std::string dir = ::testing::TempDir() + "velcaro-image-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);

@@ -76,17 +76,16 @@ TEST(Runner, AMultiButtonDialogWithoutAQueuedAnswerIsAFailure)
     EXPECT_FALSE(r.totals.error);
 }
 
-TEST(Runner, ANameTooLongForTheSystemIsAFailedCheckNotAStop)
-{
+TEST(Runner, ANameTooLongForTheSystemIsAFailedCheckNotAStop) {
     const ScriptRun r = RunScript("expect file \"" + std::string(300, 'a') + "\" exists\n");
     EXPECT_EQ(r.totals.failed, 1);
     EXPECT_FALSE(r.totals.error) << r.output;
 }
 
-TEST(Runner, CopiesAProgramFolderHoldingAPipeAndAReadOnlyFolder)
-{
+TEST(Runner, CopiesAProgramFolderHoldingAPipeAndAReadOnlyFolder) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / ("velcaro-runner-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("velcaro-runner-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::copy(DefaultProgramDir(), folder, fs::copy_options::recursive);
     fs::remove(folder / "Images" / "LOGO.jpg");

@@ -44,8 +44,7 @@ struct ScriptError {
 // The program folder for one script. Folders are made writable for the script's own files
 // whatever their mode; a pipe stays a pipe (the program must refuse it, and the script may
 // check that); other special files (sockets, devices) are left out.
-void CopyProgramFolder(const fs::path& from, const fs::path& to)
-{
+void CopyProgramFolder(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
     for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
          ++it) {
@@ -58,7 +57,8 @@ void CopyProgramFolder(const fs::path& from, const fs::path& to)
         else if (fs::is_regular_file(st))
             fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing);
         else if (fs::is_fifo(st) && ::mkfifo(target.c_str(), 0600) != 0)
-            throw fs::filesystem_error("mkfifo", target, std::error_code(errno, std::generic_category()));
+            throw fs::filesystem_error("mkfifo", target,
+                                       std::error_code(errno, std::generic_category()));
     }
 }
 
