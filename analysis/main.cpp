@@ -3,13 +3,12 @@
 #include "analysis/Startup.h"
 #include "analysis/Views.h"
 #include "platform/qt/QtHost.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/help/HelpViewer.h"
 #include "platform/text/Regional.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <filesystem>
 
@@ -28,11 +27,7 @@ int main(int argc, char** argv)
         QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
     text::SetRegional(text::RegionalSettings::FromUserLocale());
 
-    // Qt's own texts (file dialogs, the edits' menu) in Italian, whatever the user's locale.
-    QTranslator qtItalian;
-    if (qtItalian.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtItalian);
+    qt::InstallItalianQtTexts();
 
     qt::QtHost host;
     // The help viewer outlives the program: the main window closes it as it is destroyed.

@@ -1,6 +1,7 @@
 #include "QtTestSupport.h"
 
 #include "platform/Error.h"
+#include "platform/qt/GridModel.h"
 #include "platform/qt/QtText.h"
 #include "platform/ui/Form.h"
 
@@ -79,6 +80,28 @@ TEST(MessageBoxTest, CarriageReturnsBreakTheLines) {
                               {DialogButton::OK}, "T");
     EXPECT_EQ(box->text(), QStringLiteral("Manca la compilazione,\noppure\nqualcosa"));
     EXPECT_EQ(box->textFormat(), Qt::PlainText) << "texts with '<' must not turn into markup";
+}
+
+TEST(QtTextTest, QtsOwnTextsAreItalian) {
+    ASSERT_TRUE(InstallItalianQtTexts()) << "Qt's Italian translation is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Incolla"));
+}
+
+// Figures line up on their units; words start at the left.
+TEST(GridModelTest, FiguresAreRightAlignedAndWordsLeftAligned) {
+    GridModel model;
+    model.SetContents({"Codice", "Q.tà", "Kg/m²", "Peso"},
+                      {{"CL1208", "1.160", "-2,8", ""}});
+    auto alignment = [&](int col) {
+        return model.data(model.index(0, col), Qt::TextAlignmentRole).value<Qt::Alignment>() &
+               Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment(0), Qt::AlignLeft);
+    EXPECT_EQ(alignment(1), Qt::AlignRight);
+    EXPECT_EQ(alignment(2), Qt::AlignRight);
+    EXPECT_EQ(alignment(3), Qt::AlignLeft) << "an empty cell is no figure";
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), "1.160");
 }
 
 TEST(QtTextTest, FileFilterInQtForm) {
