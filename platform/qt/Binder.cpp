@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
@@ -914,9 +913,15 @@ void Binder::SyncKind(Entry& e) {
     case ControlKind::DBLookupComboBox: {
         auto* cb = static_cast<QComboBox*>(w);
         const auto& model = static_cast<const ui::DBLookupComboBox&>(*c);
-        const auto items = model.Items();
-        SyncLookupList(e, items, model.ListRows());
-        cb->setCurrentIndex(IndexIn(items, model.KeyValue()));
+        SyncLookupList(e, model.KeyedRows());
+        int current = -1;
+        const auto& rows = e.lookupModel->Rows();
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (!rows[r].empty() && rows[r][0] == model.KeyValue()) {
+                current = static_cast<int>(r);
+                break;
+            }
+        cb->setCurrentIndex(current);
         // A name longer than the closed box shows whole in its tool tip.
         if (c->Hint().empty()) {
             const QString shown = cb->currentText();
@@ -1146,37 +1151,27 @@ void Binder::SyncNavigator(Entry& e) {
     }
 }
 
-void Binder::SyncLookupList(Entry& e, const std::vector<std::string>& keys,
-                            const std::vector<std::vector<std::string>>& rows) {
+void Binder::SyncLookupList(Entry& e, std::vector<std::vector<std::string>> keyedRows) {
     auto* cb = static_cast<QComboBox*>(e.widget.data());
     const auto& model = static_cast<const ui::DBLookupComboBox&>(*e.control);
     // The open list shows the shown fields in columns; the closed box shows the list field
     // of the chosen record (the key when the list field is not among them). Each row of the
     // Qt model holds the key first, then the shown fields.
-    if (keys == e.lookupKeys && rows == e.lookupRows && cb->model() == e.lookupModel)
+    if (e.lookupModel && keyedRows == e.lookupModel->Rows() && cb->model() == e.lookupModel)
         return;
-    e.lookupKeys = keys;
-    e.lookupRows = rows;
     const auto& shown = model.ShownFields();
     if (!e.lookupModel) {
-        e.lookupModel = new QStandardItemModel(cb);
+        e.lookupModel = new GridModel(cb);
         auto* view = new QTreeView(cb);
         view->setHeaderHidden(true);
         view->setRootIsDecorated(false);
         view->setAllColumnsShowFocus(true);
+        view->setUniformRowHeights(true); // a long list is laid out without measuring each row
         cb->setModel(e.lookupModel);
         cb->setView(view);
     }
-    e.lookupModel->clear();
     const int columns = 1 + static_cast<int>(shown.size());
-    e.lookupModel->setColumnCount(columns);
-    for (size_t r = 0; r < keys.size(); ++r) {
-        QList<QStandardItem*> row{new QStandardItem(ToQt(keys[r]))};
-        for (size_t col = 0; col < shown.size(); ++col)
-            row << new QStandardItem(r < rows.size() && col < rows[r].size() ? ToQt(rows[r][col])
-                                                                             : QString());
-        e.lookupModel->appendRow(row);
-    }
+    e.lookupModel->SetContents(QStringList(columns, QString()), std::move(keyedRows));
     const int listColumn = IndexIn(shown, model.ListField());
     cb->setModelColumn(listColumn >= 0 ? listColumn + 1 : 0);
     auto* view = static_cast<QTreeView*>(cb->view());

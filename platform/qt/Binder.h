@@ -26,7 +26,6 @@
 
 class QAbstractButton;
 class QLabel;
-class QStandardItemModel;
 
 namespace velcaro::qt {
 
@@ -60,9 +59,7 @@ private:
         std::vector<int> partIds;                     // navigator: the NavButton of each part
         std::vector<QPointer<QLabel>> panels;         // status bar panels
         GridModel* grid = nullptr;
-        QStandardItemModel* lookupModel = nullptr; // lookup list: key, then shown fields
-        std::vector<std::string> lookupKeys;
-        std::vector<std::vector<std::string>> lookupRows;
+        GridModel* lookupModel = nullptr; // lookup list: key, then shown fields
         std::string picture; // the image file shown, as the program names it
         std::string glyph;   // the button picture shown
         int columns = 0;     // radio group: columns laid out
@@ -81,8 +78,7 @@ private:
     void SyncRadios(Entry& e);
     void SyncNavigator(Entry& e);
     void PlaceInTabOrder(QWidget* box, const std::vector<QPointer<QAbstractButton>>& parts);
-    void SyncLookupList(Entry& e, const std::vector<std::string>& keys,
-                        const std::vector<std::vector<std::string>>& rows);
+    void SyncLookupList(Entry& e, std::vector<std::vector<std::string>> keyedRows);
     void SyncStatusBar(Entry& e);
     void SyncImage(Entry& e);
     void SyncForm();

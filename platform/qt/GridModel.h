@@ -16,6 +16,7 @@ public:
     // Replaces what the view shows; a no-op when nothing differs (the view keeps its scroll
     // position and selection).
     void SetContents(QStringList titles, std::vector<std::vector<std::string>> rows);
+    const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

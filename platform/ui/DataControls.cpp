@@ -317,6 +317,15 @@ std::vector<std::vector<std::string>> DBLookupComboBox::ListRows() const
     return link_.DataSet()->RowsDisplayText(shownFields_);
 }
 
+std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRows() const
+{
+    if (!link_.Active())
+        return {};
+    std::vector<std::string> fields{keyField_};
+    fields.insert(fields.end(), shownFields_.begin(), shownFields_.end());
+    return link_.DataSet()->RowsDisplayText(fields);
+}
+
 void DBLookupComboBox::SetKeyValue(std::string v)
 {
     keyValue_ = std::move(v);

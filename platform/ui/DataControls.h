@@ -130,6 +130,8 @@ public:
     std::vector<std::string> Items() const;
     // Rows of the open list (every shown field), for the view.
     std::vector<std::vector<std::string>> ListRows() const;
+    // The key, then the shown fields, of every record, in one pass over the cursor.
+    std::vector<std::vector<std::string>> KeyedRows() const;
     const std::string& KeyValue() const { return keyValue_; }
     void SetKeyValue(std::string v); // from the program; no events
     std::string Text() const override { return keyValue_; }
