@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTranslator>
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 namespace fs = std::filesystem;
 using namespace velcaro;
@@ -20,7 +23,29 @@ int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Velcaro");
-    const fs::path programDir = QCoreApplication::applicationDirPath().toStdString();
+    // The build folder is the program folder; installed, the user's data has a folder of its own.
+    data::ProgramFolders folders;
+    std::vector<std::string> notices;
+    try {
+        folders = data::LocateProgramFolders(QCoreApplication::applicationDirPath().toStdString(),
+                                             data::ProcessEnvironment());
+        notices = data::PrepareUserData(folders);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Velcaro"), QString::fromStdString(e.what()));
+        return 1;
+    }
+    if (QCoreApplication::arguments().contains(QStringLiteral("--cartelle"))) {
+        // Where every file lives, for the user who looks for them (and for the package test).
+        std::cout << "risorse: " << folders.resources.string() << "\n"
+                  << "dati: " << folders.data.string() << "\n"
+                  << "database: " << folders.database.string() << "\n";
+        for (std::string n : notices) {
+            std::replace(n.begin(), n.end(), '\r', '\n');
+            std::cout << n << "\n";
+        }
+        return 0;
+    }
+    const fs::path programDir = folders.resources;
     QApplication::setWindowIcon(QIcon(QString::fromStdString((programDir / "Images" / "BOX.ICO").string())));
     text::SetRegional(text::RegionalSettings::FromUserLocale());
 
@@ -33,7 +58,7 @@ int main(int argc, char** argv)
     qt::QtHost host;
     // The help viewer outlives the program: the main window closes it as it is destroyed.
     qt::HelpViewer help(fs::path{});
-    analysis::Program program(host, programDir.string());
+    analysis::Program program(host, folders);
     host.SetApplication(&program.app);
     help.SetFile(program.app.ResolvePath(program.app.HelpFile().empty()
                                              ? "..\\Velcaro\\HELP\\AIUTO.HLP"
@@ -46,6 +71,8 @@ int main(int argc, char** argv)
         analysis::StartOptions options;
         views.Install(options);
         program.Start(options);
+        for (const std::string& n : notices)
+            program.app.MessageDlg(ui::DialogKind::Warning, n, {ui::DialogButton::OK});
         // Closing the main window ends the program.
         program.MainForm->Observe([&] {
             if (!program.MainForm->Visible())

@@ -46,6 +46,13 @@ Application::~Application()
 }
 
 namespace {
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
 // One path component matched without regard to case inside dir; the name as given when
 // nothing matches (so the error names the file the program asked for).
 fs::path MatchComponent(const fs::path& dir, const std::string& name)
@@ -53,14 +60,9 @@ fs::path MatchComponent(const fs::path& dir, const std::string& name)
     std::error_code ec;
     if (fs::exists(dir / name, ec))
         return dir / name;
-    auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    const std::string wanted = lower(name);
+    const std::string wanted = Lower(name);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (lower(it->path().filename().string()) == wanted)
+        if (Lower(it->path().filename().string()) == wanted)
             return it->path();
     return dir / name;
 }
@@ -80,8 +82,16 @@ std::string Application::ResolvePath(const std::string& programPath) const
     for (const auto& part : path)
         parts.push_back(part.string());
     size_t i = 0;
-    if (parts.size() >= 2 && parts[0] == ".." && parts[1] == base.filename().string())
+    // The installed folder is spelt "velcaro": the prefix matches without regard to case,
+    // as every other part of the path does.
+    if (parts.size() >= 2 && parts[0] == ".." && Lower(parts[1]) == Lower(base.filename().string()))
         i = 2;
+    // What the user changes lives in the data folder; pictures and help stay beside the program.
+    if (i < parts.size()) {
+        const std::string first = Lower(parts[i]);
+        if (first == "dati" || first == "testo" || first == "excel")
+            base = DataDir();
+    }
     fs::path out = base;
     for (; i < parts.size(); ++i) {
         if (parts[i] == "." || parts[i].empty())
