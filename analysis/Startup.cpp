@@ -8,8 +8,7 @@ Program::Program(ui::Host& host, std::string programDir)
 }
 
 Program::Program(ui::Host& host, const data::ProgramFolders& folders)
-    : Program(host, folders.resources.string())
-{
+    : Program(host, folders.resources.string()) {
     dmModuloDati->UseDatabaseFile(folders.database.string());
     app.SetDataDir(folders.data.string());
 }

@@ -18,8 +18,7 @@ namespace {
 // The parts of the writable folder and where the shipped copy of each lives.
 constexpr const char* kDatabaseName = "Velcaro.db";
 
-std::string Trim(const std::string& s)
-{
+std::string Trim(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
@@ -29,8 +28,7 @@ std::string Trim(const std::string& s)
 
 // An XDG base folder: the variable when it holds an absolute path (the XDG rules say a
 // relative one is to be ignored), else the given folder under $HOME.
-fs::path XdgFolder(const Environment& env, const char* variable, const char* underHome)
-{
+fs::path XdgFolder(const Environment& env, const char* variable, const char* underHome) {
     if (auto value = env(variable); value && !value->empty() && fs::path(*value).is_absolute())
         return *value;
     const auto home = env("HOME");
@@ -42,8 +40,7 @@ fs::path XdgFolder(const Environment& env, const char* variable, const char* und
 
 // A name for the set-aside file that no other file has: the date and time, and a counter
 // when the same second already gave one.
-fs::path SetAsideName(const fs::path& dbFile)
-{
+fs::path SetAsideName(const fs::path& dbFile) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -59,15 +56,14 @@ fs::path SetAsideName(const fs::path& dbFile)
 
 // Copies under a temporary name first and renames, so a full disk never leaves half a file
 // where the program looks for a whole one.
-void CopyWhole(const fs::path& from, const fs::path& to)
-{
+void CopyWhole(const fs::path& from, const fs::path& to) {
     const fs::path temp = to.string() + ".nuovo";
     std::error_code ec;
     fs::remove(temp, ec);
     fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
     if (!ec)
-        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add, ec);
+        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                        ec);
     if (!ec)
         fs::rename(temp, to, ec);
     if (ec) {
@@ -78,25 +74,21 @@ void CopyWhole(const fs::path& from, const fs::path& to)
     }
 }
 
-void MakeFolder(const fs::path& dir)
-{
+void MakeFolder(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir))
-        throw Error("Impossibile creare la cartella dei dati '" + dir.string() +
-                    "': " + (ec ? ec.message() : std::string("esiste un file con quel nome")) +
-                    ".");
+        throw Error("Impossibile creare la cartella dei dati '" + dir.string() + "': " +
+                    (ec ? ec.message() : std::string("esiste un file con quel nome")) + ".");
 }
 
 } // namespace
 
-ProgramFolders ProgramFolders::InOneFolder(const fs::path& programDir)
-{
+ProgramFolders ProgramFolders::InOneFolder(const fs::path& programDir) {
     return {programDir, programDir, programDir / "Dati" / kDatabaseName, false};
 }
 
-Environment ProcessEnvironment()
-{
+Environment ProcessEnvironment() {
     return [](const std::string& name) -> std::optional<std::string> {
         if (const char* value = std::getenv(name.c_str()))
             return std::string(value);
@@ -104,13 +96,11 @@ Environment ProcessEnvironment()
     };
 }
 
-fs::path ConfigurationFile(const Environment& env)
-{
+fs::path ConfigurationFile(const Environment& env) {
     return XdgFolder(env, "XDG_CONFIG_HOME", ".config") / "Velcaro" / "Velcaro.conf";
 }
 
-std::optional<fs::path> ConfiguredDatabase(const fs::path& confFile)
-{
+std::optional<fs::path> ConfiguredDatabase(const fs::path& confFile) {
     std::error_code ec;
     if (!fs::exists(confFile, ec))
         return std::nullopt;
@@ -134,8 +124,7 @@ std::optional<fs::path> ConfiguredDatabase(const fs::path& confFile)
     return database;
 }
 
-ProgramFolders LocateProgramFolders(const fs::path& exeDir, const Environment& env)
-{
+ProgramFolders LocateProgramFolders(const fs::path& exeDir, const Environment& env) {
     const fs::path share = exeDir.parent_path() / kInstalledShareDir;
     std::error_code ec;
     if (exeDir.filename() != "bin" || !fs::is_regular_file(share / "Dati" / kDatabaseName, ec))
@@ -150,8 +139,7 @@ ProgramFolders LocateProgramFolders(const fs::path& exeDir, const Environment& e
     return folders;
 }
 
-std::string DatabaseDamage(const fs::path& dbFile)
-{
+std::string DatabaseDamage(const fs::path& dbFile) {
     sqlite3* db = nullptr;
     std::string damage;
     if (sqlite3_open_v2(dbFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -175,8 +163,8 @@ std::string DatabaseDamage(const fs::path& dbFile)
     // A file of no bytes passes the check as an empty database; it holds no tables and is
     // what a full disk leaves behind, so it is no database of ours either.
     if (damage.empty() &&
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1,
-                           &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
         if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0)
             damage = "non contiene alcuna tabella";
         sqlite3_finalize(stmt);
@@ -185,8 +173,7 @@ std::string DatabaseDamage(const fs::path& dbFile)
     return damage;
 }
 
-std::vector<std::string> PrepareUserData(const ProgramFolders& folders)
-{
+std::vector<std::string> PrepareUserData(const ProgramFolders& folders) {
     std::vector<std::string> notices;
     if (!folders.installed)
         return notices;

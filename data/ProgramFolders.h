@@ -17,7 +17,8 @@ namespace velcaro::data {
 struct ProgramFolders {
     std::filesystem::path resources; // read-only: Images/, HELP/ (+ Dati/, Testo/ defaults)
     std::filesystem::path data;      // writable: Dati/, Testo/, EXCEL/
-    std::filesystem::path database;  // the database "Velcaro": data/Dati/Velcaro.db or the configured file
+    std::filesystem::path
+        database; // the database "Velcaro": data/Dati/Velcaro.db or the configured file
     bool installed = false;
 
     // The build folder (or any copy of it): everything in one writable program folder.

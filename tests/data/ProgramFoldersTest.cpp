@@ -18,16 +18,14 @@ using data::ProgramFolders;
 
 namespace {
 
-std::string ReadAll(const fs::path& p)
-{
+std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void WriteAll(const fs::path& p, const std::string& text)
-{
+void WriteAll(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
 }
@@ -36,8 +34,7 @@ void WriteAll(const fs::path& p, const std::string& text)
 // shipped database and family lists) and an empty home.
 class Installed : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "velcaro-folders-XXXXXX").string();
         root = mkdtemp(pattern.data());
         bin = root / "usr" / "bin";
@@ -46,18 +43,17 @@ protected:
         fs::create_directories(bin);
         fs::create_directories(home);
         tools::InstallDatabase((share / "Dati" / "Velcaro.db").string(),
-                               std::string(VELCARO_SOURCE_DIR) + "/resources/catalogo/catalogo.sql");
+                               std::string(VELCARO_SOURCE_DIR) +
+                                   "/resources/catalogo/catalogo.sql");
         WriteAll(share / "Testo" / "Famiglie Pallet.txt", "EPAL\r\n");
         WriteAll(share / "Testo" / "Famiglie Contenitori.txt", "CASSA di LEGNO\r\n");
         env["HOME"] = home.string();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    data::Environment Env() const
-    {
+    data::Environment Env() const {
         return [this](const std::string& name) -> std::optional<std::string> {
             auto it = env.find(name);
             if (it == env.end())
@@ -67,8 +63,7 @@ protected:
     }
     ProgramFolders Locate() const { return data::LocateProgramFolders(bin, Env()); }
     fs::path UserDb() const { return home / ".local/share/Velcaro/Dati/Velcaro.db"; }
-    std::vector<fs::path> SetAside() const
-    {
+    std::vector<fs::path> SetAside() const {
         std::vector<fs::path> found;
         for (const auto& e : fs::directory_iterator(UserDb().parent_path()))
             if (e.path().filename().string().rfind("Velcaro.db.danneggiato-", 0) == 0)
@@ -82,31 +77,53 @@ protected:
 
 } // namespace
 
-TEST_F(Installed, FoldersFollowTheXdgRulesAndTheConfiguration)
-{
+TEST_F(Installed, FoldersFollowTheXdgRulesAndTheConfiguration) {
     const struct {
         const char* fault;
         std::map<std::string, std::string> env;
         std::string conf; // Velcaro.conf in the configuration folder, "" for none
         fs::path data, database;
     } cases[] = {
-        {"no XDG variables: not the XDG defaults", {}, "", "H/.local/share/Velcaro",
+        {"no XDG variables: not the XDG defaults",
+         {},
+         "",
+         "H/.local/share/Velcaro",
          "H/.local/share/Velcaro/Dati/Velcaro.db"},
-        {"XDG_DATA_HOME ignored", {{"XDG_DATA_HOME", "/srv/dati"}}, "", "/srv/dati/Velcaro",
+        {"XDG_DATA_HOME ignored",
+         {{"XDG_DATA_HOME", "/srv/dati"}},
+         "",
+         "/srv/dati/Velcaro",
          "/srv/dati/Velcaro/Dati/Velcaro.db"},
-        {"a relative XDG_DATA_HOME taken as a folder", {{"XDG_DATA_HOME", "dati"}}, "",
-         "H/.local/share/Velcaro", "H/.local/share/Velcaro/Dati/Velcaro.db"},
-        {"the configured database ignored", {}, "# mio\ndatabase = /srv/comune/Velcaro.db\n",
-         "H/.local/share/Velcaro", "/srv/comune/Velcaro.db"},
-        {"a relative configured database not taken from the configuration folder", {},
-         "database=altro.db\n", "H/.local/share/Velcaro", "H/.config/Velcaro/altro.db"},
-        {"XDG_CONFIG_HOME ignored", {{"XDG_CONFIG_HOME", "H/conf"}}, "database=/x/y.db\n",
-         "H/.local/share/Velcaro", "/x/y.db"},
-        {"an empty setting not bringing back the default", {},
-         "database=/x/y.db\ndatabase=\n", "H/.local/share/Velcaro",
+        {"a relative XDG_DATA_HOME taken as a folder",
+         {{"XDG_DATA_HOME", "dati"}},
+         "",
+         "H/.local/share/Velcaro",
          "H/.local/share/Velcaro/Dati/Velcaro.db"},
-        {"other settings taken for the database", {}, "tema=scuro\n; database=/no.db\n",
-         "H/.local/share/Velcaro", "H/.local/share/Velcaro/Dati/Velcaro.db"},
+        {"the configured database ignored",
+         {},
+         "# mio\ndatabase = /srv/comune/Velcaro.db\n",
+         "H/.local/share/Velcaro",
+         "/srv/comune/Velcaro.db"},
+        {"a relative configured database not taken from the configuration folder",
+         {},
+         "database=altro.db\n",
+         "H/.local/share/Velcaro",
+         "H/.config/Velcaro/altro.db"},
+        {"XDG_CONFIG_HOME ignored",
+         {{"XDG_CONFIG_HOME", "H/conf"}},
+         "database=/x/y.db\n",
+         "H/.local/share/Velcaro",
+         "/x/y.db"},
+        {"an empty setting not bringing back the default",
+         {},
+         "database=/x/y.db\ndatabase=\n",
+         "H/.local/share/Velcaro",
+         "H/.local/share/Velcaro/Dati/Velcaro.db"},
+        {"other settings taken for the database",
+         {},
+         "tema=scuro\n; database=/no.db\n",
+         "H/.local/share/Velcaro",
+         "H/.local/share/Velcaro/Dati/Velcaro.db"},
     };
     // "H/…" is inside the temporary home.
     auto expand = [&](const fs::path& p) {
@@ -132,8 +149,7 @@ TEST_F(Installed, FoldersFollowTheXdgRulesAndTheConfiguration)
     }
 }
 
-TEST_F(Installed, BuildFolderAndLookalikesStayOneProgramFolder)
-{
+TEST_F(Installed, BuildFolderAndLookalikesStayOneProgramFolder) {
     const struct {
         const char* fault;
         fs::path exeDir;
@@ -155,8 +171,7 @@ TEST_F(Installed, BuildFolderAndLookalikesStayOneProgramFolder)
     EXPECT_FALSE(fs::exists(root / "build" / "Velcaro" / "Dati")) << "the build folder was filled";
 }
 
-TEST_F(Installed, NoHomeIsAnItalianError)
-{
+TEST_F(Installed, NoHomeIsAnItalianError) {
     env.clear();
     try {
         Locate();
@@ -166,8 +181,7 @@ TEST_F(Installed, NoHomeIsAnItalianError)
     }
 }
 
-TEST_F(Installed, FirstStartCopiesTheDefaultsAndLaterStartsKeepTheUsersChanges)
-{
+TEST_F(Installed, FirstStartCopiesTheDefaultsAndLaterStartsKeepTheUsersChanges) {
     const ProgramFolders f = Locate();
     EXPECT_TRUE(data::PrepareUserData(f).empty());
     const fs::path user = f.data;
@@ -193,8 +207,7 @@ TEST_F(Installed, FirstStartCopiesTheDefaultsAndLaterStartsKeepTheUsersChanges)
     EXPECT_TRUE(SetAside().empty());
 }
 
-TEST_F(Installed, DamagedDatabaseIsSetAsideAndMadeAnewWithAnItalianNotice)
-{
+TEST_F(Installed, DamagedDatabaseIsSetAsideAndMadeAnewWithAnItalianNotice) {
     const ProgramFolders f = Locate();
     data::PrepareUserData(f);
     const std::string sound = ReadAll(UserDb());
@@ -220,7 +233,8 @@ TEST_F(Installed, DamagedDatabaseIsSetAsideAndMadeAnewWithAnItalianNotice)
         EXPECT_NE(notices[0].find("ricreato"), std::string::npos) << notices[0];
         const auto aside = SetAside();
         ASSERT_EQ(aside.size(), 2u) << c.fault << ": the file and its journal";
-        const fs::path kept = aside[0].string().size() < aside[1].string().size() ? aside[0] : aside[1];
+        const fs::path kept =
+            aside[0].string().size() < aside[1].string().size() ? aside[0] : aside[1];
         EXPECT_EQ(ReadAll(kept), c.bytes) << c.fault << ": the damaged file was not kept";
         EXPECT_NE(notices[0].find(kept.filename().string()), std::string::npos) << notices[0];
         EXPECT_EQ(ReadAll(UserDb()), sound) << c.fault;
@@ -230,8 +244,7 @@ TEST_F(Installed, DamagedDatabaseIsSetAsideAndMadeAnewWithAnItalianNotice)
     }
 }
 
-TEST_F(Installed, ConfiguredDatabaseIsTheUsersToLookAfter)
-{
+TEST_F(Installed, ConfiguredDatabaseIsTheUsersToLookAfter) {
     const fs::path other = root / "altrove" / "comune.db";
     WriteAll(other, "non toccare");
     WriteAll(home / ".config" / "Velcaro" / "Velcaro.conf", "database=" + other.string() + "\n");
@@ -243,8 +256,7 @@ TEST_F(Installed, ConfiguredDatabaseIsTheUsersToLookAfter)
     EXPECT_TRUE(fs::is_directory(f.data / "Testo"));
 }
 
-TEST_F(Installed, DataFolderThatCannotBeMadeIsAnItalianError)
-{
+TEST_F(Installed, DataFolderThatCannotBeMadeIsAnItalianError) {
     // A file where the data folder should be: even root cannot make a folder there.
     WriteAll(home / ".local" / "share" / "Velcaro", "un file");
     try {

@@ -131,8 +131,7 @@ TEST_F(Fixture, ProgramPathsResolveAgainstTheProgramFolderWithoutRegardToCase)
     EXPECT_EQ(here.ResolvePath("Images\\LOGO.jpg"), "/opt/Velcaro/Images/LOGO.jpg");
 }
 
-TEST_F(Fixture, InstalledProgramFindsPicturesBesideItAndTheUsersFilesInTheDataFolder)
-{
+TEST_F(Fixture, InstalledProgramFindsPicturesBesideItAndTheUsersFilesInTheDataFolder) {
     Application here(host, "/usr/share/velcaro");
     here.SetDataDir("/home/anna/.local/share/Velcaro");
     const struct {
