@@ -141,28 +141,32 @@ ProgramFolders LocateProgramFolders(const fs::path& exeDir, const Environment& e
 
 std::string DatabaseDamage(const fs::path& dbFile) {
     sqlite3* db = nullptr;
-    std::string damage;
     if (sqlite3_open_v2(dbFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        damage = db ? sqlite3_errmsg(db) : "impossibile aprirlo";
         sqlite3_close(db);
-        return "non si apre (" + damage + ")";
+        return "non si apre";
     }
+    // Another Velcaro of the same user may be writing: wait for it a little, and a file still
+    // locked after that is in use, not damaged.
+    sqlite3_busy_timeout(db, 2000);
+    std::string damage;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) {
-        damage = "non è un database (" + std::string(sqlite3_errmsg(db)) + ")";
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const int code = rc & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        damage.clear();
+    } else if (rc != SQLITE_ROW) {
+        damage = "non è un database";
     } else {
-        const int rc = sqlite3_step(stmt);
-        const auto* text = rc == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
-        const std::string result = text ? reinterpret_cast<const char*>(text) : "";
-        if (rc != SQLITE_ROW)
-            damage = "non è un database (" + std::string(sqlite3_errmsg(db)) + ")";
-        else if (result != "ok")
-            damage = "è rovinato (" + result + ")";
+        const auto* text = sqlite3_column_text(stmt, 0);
+        if (!text || std::string(reinterpret_cast<const char*>(text)) != "ok")
+            damage = "è rovinato";
     }
     sqlite3_finalize(stmt);
     // A file of no bytes passes the check as an empty database; it holds no tables and is
     // what a full disk leaves behind, so it is no database of ours either.
-    if (damage.empty() &&
+    if (damage.empty() && rc == SQLITE_ROW &&
         sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &stmt,
                            nullptr) == SQLITE_OK) {
         if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0)

@@ -56,8 +56,8 @@ std::optional<std::filesystem::path> ConfiguredDatabase(const std::filesystem::p
 // (Italian) when the folder cannot be made or a file cannot be copied.
 std::vector<std::string> PrepareUserData(const ProgramFolders& folders);
 
-// Why a database file cannot be used: "" when it is a sound SQLite database with tables,
-// else the reason in Italian.
+// Why a database file cannot be used: "" when it is a sound SQLite database with tables (or
+// one that another program keeps locked: in use is not damaged), else the reason in Italian.
 std::string DatabaseDamage(const std::filesystem::path& dbFile);
 
 } // namespace velcaro::data

@@ -244,6 +244,16 @@ TEST_F(Installed, DamagedDatabaseIsSetAsideAndMadeAnewWithAnItalianNotice) {
     }
 }
 
+TEST_F(Installed, DatabaseLockedByAnotherVelcaroIsNotTakenForDamaged) {
+    const ProgramFolders f = Locate();
+    data::PrepareUserData(f);
+    auto other = store::Database::Open(UserDb().string());
+    other->Exec("BEGIN EXCLUSIVE");
+    EXPECT_TRUE(data::PrepareUserData(f).empty());
+    other->Exec("ROLLBACK");
+    EXPECT_TRUE(SetAside().empty()) << "a database in use was set aside";
+}
+
 TEST_F(Installed, ConfiguredDatabaseIsTheUsersToLookAfter) {
     const fs::path other = root / "altrove" / "comune.db";
     WriteAll(other, "non toccare");

@@ -35,7 +35,7 @@ done
 if [ "$flavour" = plain ]; then
   # The sanitized build's package is no package anyone ships: lintian judges the plain one.
   command -v lintian >/dev/null || fail "manca lintian"
-  lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
+  lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
   lint=$?
   cat "$work/lintian.log"
   [ $lint -eq 0 ] || fail "lintian riporta errori"
@@ -73,7 +73,9 @@ snapshot >"$work/before"
 chmod -R a-w "$root" # a guard for the ordinary user; root writes anyway, hence the snapshot
 
 export XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config" HOME="$work/home"
+export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 user="$XDG_DATA_HOME/Velcaro"
 sql() { /usr/bin/python3 -c 'import sqlite3, sys
 c = sqlite3.connect(sys.argv[1]); r = c.execute(sys.argv[2]).fetchall(); c.commit()
