@@ -141,8 +141,10 @@ void DressQuantityWindow(quantities::TfCalcoli& form, Ui::fCalcoli& ui, QDialog&
             text->setReadOnly(true);
     // The second panel of the status bar sits on the right.
     const auto panels = ui.sbCalcoli->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-    if (!panels.isEmpty())
+    if (!panels.isEmpty()) {
         panels.back()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        panels.back()->setContentsMargins(0, 0, 12, 0); // clear of the window's edge
+    }
     CentreOnScreen(w);
 }
 } // namespace

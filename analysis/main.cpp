@@ -3,14 +3,13 @@
 #include "analysis/Startup.h"
 #include "analysis/Views.h"
 #include "platform/qt/QtHost.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/help/HelpViewer.h"
 #include "platform/text/Regional.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,11 +48,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QString::fromStdString((programDir / "Images" / "BOX.ICO").string())));
     text::SetRegional(text::RegionalSettings::FromUserLocale());
 
-    // Qt's own texts (file dialogs, the edits' menu) in Italian, whatever the user's locale.
-    QTranslator qtItalian;
-    if (qtItalian.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtItalian);
+    qt::InstallItalianQtTexts();
 
     qt::QtHost host;
     // The help viewer outlives the program: the main window closes it as it is destroyed.

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -904,6 +905,13 @@ void Binder::SyncKind(Entry& e) {
         const auto items = model.Items();
         SyncLookupList(e, items, model.ListRows());
         cb->setCurrentIndex(IndexIn(items, model.KeyValue()));
+        // A name longer than the closed box shows whole in its tool tip.
+        if (c->Hint().empty()) {
+            const QString shown = cb->currentText();
+            const int room = cb->width() - 2 * cb->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth) -
+                             cb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            cb->setToolTip(cb->fontMetrics().horizontalAdvance(shown) > room ? shown : QString());
+        }
         break;
     }
     case ControlKind::CheckBox: {
@@ -1049,10 +1057,34 @@ void Binder::SyncRadios(Entry& e) {
             InstallFilter(e, rb);
         }
         e.columns = columns;
+        PlaceInTabOrder(box, e.parts);
     }
     for (size_t i = 0; i < e.parts.size(); ++i) {
         const QSignalBlocker block(e.parts[i]);
         e.parts[i]->setChecked(static_cast<int>(i) == model.ItemIndex());
+    }
+}
+
+void Binder::PlaceInTabOrder(QWidget* box, const std::vector<QPointer<QAbstractButton>>& parts) {
+    // Buttons made here would come last in the window's Tab order; they belong where their
+    // group stands in the layout: right after the last focusable widget laid out before it.
+    if (!root_ || parts.empty())
+        return;
+    QWidget* before = nullptr;
+    for (QWidget* w : root_->findChildren<QWidget*>()) {
+        if (w == box)
+            break;
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+            std::none_of(parts.begin(), parts.end(), [w](const auto& p) { return p == w; }))
+            before = w;
+    }
+    if (!before)
+        return;
+    for (const auto& p : parts) {
+        if (!p)
+            continue;
+        QWidget::setTabOrder(before, p);
+        before = p;
     }
 }
 
@@ -1139,8 +1171,13 @@ void Binder::SyncLookupList(Entry& e, const std::vector<std::string>& keys,
     view->setColumnHidden(0, true);
     for (int col = 0; col < columns; ++col)
         view->resizeColumnToContents(col);
-    if (model.DropDownWidth() > 0)
-        view->setMinimumWidth(model.DropDownWidth());
+    // The open list is wide enough for its longest entry, never narrower than asked.
+    int wanted = std::max(model.DropDownWidth(), cb->width());
+    int contents = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int col = 1; col < columns; ++col)
+        contents += view->columnWidth(col);
+    wanted = std::max(wanted, contents);
+    view->setMinimumWidth(wanted);
 }
 
 void Binder::SyncStatusBar(Entry& e) {

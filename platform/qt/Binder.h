@@ -80,6 +80,7 @@ private:
     void SyncKind(Entry& e);
     void SyncRadios(Entry& e);
     void SyncNavigator(Entry& e);
+    void PlaceInTabOrder(QWidget* box, const std::vector<QPointer<QAbstractButton>>& parts);
     void SyncLookupList(Entry& e, const std::vector<std::string>& keys,
                         const std::vector<std::vector<std::string>>& rows);
     void SyncStatusBar(Entry& e);

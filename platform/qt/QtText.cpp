@@ -1,5 +1,12 @@
 #include "platform/qt/QtText.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
 #include <QPalette>
 #include <QStringList>
 
@@ -47,6 +54,19 @@ QString QtFileFilter(const std::string& filter) {
             out << desc + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
+}
+
+bool InstallItalianQtTexts() {
+    static QTranslator* installed = nullptr; // lives as long as the application
+    if (installed)
+        return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installed = translator.release();
+    QCoreApplication::installTranslator(installed);
+    return true;
 }
 
 } // namespace velcaro::qt

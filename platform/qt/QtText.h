@@ -29,4 +29,8 @@ QColor ResolveColor(ui::Color c, const QPalette& palette);
 // A description without a pattern in brackets gets the pattern appended.
 QString QtFileFilter(const std::string& filter);
 
+// Qt's own texts (file dialogs, the edits' context menu) in Italian, whatever the user's
+// locale: the program speaks Italian throughout. False when the translation is not installed.
+bool InstallItalianQtTexts();
+
 } // namespace velcaro::qt

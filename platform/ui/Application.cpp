@@ -46,12 +46,6 @@ Application::~Application()
 }
 
 namespace {
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 // One path component matched without regard to case inside dir; the name as given when
 // nothing matches (so the error names the file the program asked for).
 fs::path MatchComponent(const fs::path& dir, const std::string& name)
@@ -59,9 +53,14 @@ fs::path MatchComponent(const fs::path& dir, const std::string& name)
     std::error_code ec;
     if (fs::exists(dir / name, ec))
         return dir / name;
-    const std::string wanted = Lower(name);
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return s;
+    };
+    const std::string wanted = lower(name);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (Lower(it->path().filename().string()) == wanted)
+        if (lower(it->path().filename().string()) == wanted)
             return it->path();
     return dir / name;
 }
@@ -74,20 +73,25 @@ std::string Application::ResolvePath(const std::string& programPath) const
     fs::path path(p);
     if (path.is_absolute())
         return path.string();
-    // "..\Velcaro\HELP\AIUTO.HLP" names the program folder from inside it: the folder is
-    // itself called Velcaro, so the prefix leads back to where we are.
+    // "..\Velcaro\HELP\AIUTO.HLP" names the program folder from inside it by the program's
+    // own name: the prefix leads back to where we are, whatever the folder is called on disk
+    // (a copy, an installed "velcaro").
     fs::path base(programDir_);
     std::vector<std::string> parts;
     for (const auto& part : path)
         parts.push_back(part.string());
     size_t i = 0;
-    // The installed folder is spelt "velcaro": the prefix matches without regard to case,
-    // as every other part of the path does.
-    if (parts.size() >= 2 && parts[0] == ".." && Lower(parts[1]) == Lower(base.filename().string()))
+    auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return t;
+    };
+    if (parts.size() >= 2 && parts[0] == ".." &&
+        (lower(parts[1]) == "velcaro" || parts[1] == base.filename().string()))
         i = 2;
     // What the user changes lives in the data folder; pictures and help stay beside the program.
     if (i < parts.size()) {
-        const std::string first = Lower(parts[i]);
+        const std::string first = lower(parts[i]);
         if (first == "dati" || first == "testo" || first == "excel")
             base = DataDir();
     }

@@ -1,12 +1,16 @@
 #include "QtTestSupport.h"
 
 #include "platform/Error.h"
+#include "platform/qt/GridModel.h"
 #include "platform/qt/QtText.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -35,6 +39,11 @@ TEST(MessageBoxTest, EachKindHasItsIconAndTitle) {
         {"plain message not titled with the application", DialogKind::Message, QMessageBox::NoIcon,
          "Velcaro Prova"},
     };
+    // A caption of its own replaces the kind's title.
+    EXPECT_EQ(MakeMessageBox(DialogKind::Confirmation, "x", {DialogButton::Yes, DialogButton::No},
+                             "Velcaro", nullptr, "Conferma Utente")
+                  ->windowTitle(),
+              QStringLiteral("Conferma Utente"));
     for (const auto& c : cases) {
         auto box = MakeMessageBox(c.kind, "x", {DialogButton::OK}, "Velcaro Prova");
         EXPECT_EQ(box->icon(), c.icon) << c.fault;
@@ -71,6 +80,28 @@ TEST(MessageBoxTest, CarriageReturnsBreakTheLines) {
                               {DialogButton::OK}, "T");
     EXPECT_EQ(box->text(), QStringLiteral("Manca la compilazione,\noppure\nqualcosa"));
     EXPECT_EQ(box->textFormat(), Qt::PlainText) << "texts with '<' must not turn into markup";
+}
+
+TEST(QtTextTest, QtsOwnTextsAreItalian) {
+    ASSERT_TRUE(InstallItalianQtTexts()) << "Qt's Italian translation is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Incolla"));
+}
+
+// Figures line up on their units; words start at the left.
+TEST(GridModelTest, FiguresAreRightAlignedAndWordsLeftAligned) {
+    GridModel model;
+    model.SetContents({"Codice", "Q.tà", "Kg/m²", "Peso"},
+                      {{"CL1208", "1.160", "-2,8", ""}});
+    auto alignment = [&](int col) {
+        return model.data(model.index(0, col), Qt::TextAlignmentRole).value<Qt::Alignment>() &
+               Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment(0), Qt::AlignLeft);
+    EXPECT_EQ(alignment(1), Qt::AlignRight);
+    EXPECT_EQ(alignment(2), Qt::AlignRight);
+    EXPECT_EQ(alignment(3), Qt::AlignLeft) << "an empty cell is no figure";
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), "1.160");
 }
 
 TEST(QtTextTest, FileFilterInQtForm) {
@@ -126,6 +157,55 @@ TEST(QtHostTest, ModalLoopEndsWithTheResultAndHidesTheWindow) {
     EXPECT_TRUE(shownDuringLoop);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.isModal()) << "modality must not stick to the window";
+}
+
+// A window of its own (the help viewer) stays usable while a modal window is open over the
+// main window: the modal window blocks the windows below it, not the whole program.
+TEST(QtHostTest, AModalWindowLeavesOtherTopLevelWindowsUsable) {
+    testing::RecordingHost host;
+    ui::Application app(host, testing::FreshDir());
+    auto& main = app.Create<ModalForm>();
+    auto& modal = app.Create<ModalForm>();
+    QWidget mainWindow;
+    QWidget modalWindow;
+    host.Register(main, &mainWindow);
+    host.Register(modal, &modalWindow);
+    main.Show();
+    QWidget help;
+    auto* button = new QPushButton("Sommario", &help);
+    button->resize(100, 30);
+    help.resize(200, 100);
+    int helpClicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++helpClicks; });
+    auto* mainButton = new QPushButton("Calcola", &mainWindow);
+    mainButton->resize(100, 30);
+    int mainClicks = 0;
+    QObject::connect(mainButton, &QPushButton::clicked, [&] { ++mainClicks; });
+    QTimer::singleShot(0, &modalWindow, [&] {
+        help.show();
+        QApplication::processEvents();
+        // Through the window system, where a blocked window's input is dropped.
+        QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, QPoint(50, 15));
+        QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {}, QPoint(50, 15));
+        QApplication::processEvents();
+        modal.bbOK.UserClick();
+    });
+    EXPECT_EQ(modal.ShowModal(), ui::mrOK);
+    EXPECT_EQ(helpClicks, 1) << "the help window took no click while the modal window was open";
+    EXPECT_EQ(mainClicks, 0) << "the window under the modal one must stay blocked";
+}
+
+TEST(QtHostTest, ADocumentNoProgramCanOpenIsReported) {
+    testing::RecordingHost host;
+    ui::Application app(host, testing::FreshDir());
+    host.SetApplication(&app);
+    host.openUrlHook = [](const std::string&) { return false; }; // no desktop opener
+    host.OpenUrl("/tmp/Riepilogo.xlsx");
+    host.OpenUrl("http://www.velcaro.it");
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(host.boxes[0].text.contains("/tmp/Riepilogo.xlsx"));
+    EXPECT_TRUE(host.boxes[1].text.contains("www.velcaro.it"));
 }
 
 TEST(QtHostTest, ModalFormWithoutAViewIsAnError) {

@@ -129,6 +129,11 @@ TEST_F(Fixture, ProgramPathsResolveAgainstTheProgramFolderWithoutRegardToCase)
     Application here(host, "/opt/Velcaro");
     EXPECT_EQ(here.ResolvePath("..\\Velcaro\\HELP\\AIUTO.HLP"), "/opt/Velcaro/HELP/AIUTO.HLP");
     EXPECT_EQ(here.ResolvePath("Images\\LOGO.jpg"), "/opt/Velcaro/Images/LOGO.jpg");
+    // A copy under another name, or installed in lower case, is still the program folder.
+    Application copy(host, "/tmp/V");
+    EXPECT_EQ(copy.ResolvePath("..\\Velcaro\\HELP\\AIUTO.HLP"), "/tmp/V/HELP/AIUTO.HLP");
+    Application installed(host, "/usr/lib/velcaro");
+    EXPECT_EQ(installed.ResolvePath("..\\Velcaro\\HELP\\AIUTO.HLP"), "/usr/lib/velcaro/HELP/AIUTO.HLP");
 }
 
 TEST_F(Fixture, InstalledProgramFindsPicturesBesideItAndTheUsersFilesInTheDataFolder) {

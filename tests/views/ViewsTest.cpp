@@ -15,12 +15,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
+
+#include <QTest>
+#include <QTimer>
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +102,143 @@ TEST_F(Views, StartUpBuildsTheViewsAndShowsTheMainWindowOnItsLogo)
     EXPECT_EQ(views.MainWindow()->windowTitle(), "Velcaro");
     EXPECT_EQ(program.MainForm->iImage.Picture(), "Images\\LOGO.jpg");
     EXPECT_EQ(program.dmModuloDati->tbContenitori.RecordCount(), 28);
+}
+
+// The names of the widgets Tab visits from the first one, once round the window.
+std::vector<std::string> TabSequence(QWidget* window)
+{
+    std::vector<std::string> names;
+    QWidget* start = window->nextInFocusChain();
+    while (start && (!(start->focusPolicy() & Qt::TabFocus) || !start->isVisibleTo(window) ||
+                     !start->isEnabledTo(window)))
+        start = start->nextInFocusChain();
+    if (!start)
+        return names;
+    start->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < 200; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f)
+            break;
+        QWidget* named = f;
+        while (named && named->objectName().isEmpty())
+            named = named->parentWidget();
+        names.push_back(named ? named->objectName().toStdString() + (named != f ? "/" + std::string(f->metaObject()->className()) : "") : "?");
+        QTest::keyClick(f, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    return names;
+}
+
+// Every control the user can type in, pick from or press is reached by Tab, in the order
+// the window is read; the main window's order is spelled out.
+TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
+{
+    host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
+    ProgramViews views(program, host);
+    StartOptions options;
+    options.splashDelay = false;
+    views.Install(options);
+    program.Start(options);
+    for (ui::Form* form : std::vector<ui::Form*>{program.MainForm, program.fCalcoli,
+                                                  program.fCostoTrasporto, program.fUltimoStrato}) {
+        QWidget* window = host.WindowOf(*form);
+        ASSERT_NE(window, nullptr) << form->Name();
+        window->show();
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        const auto seq = TabSequence(window);
+        for (const ui::Control* c : form->Controls()) {
+            QWidget* w = window->findChild<QWidget*>(QString::fromStdString(c->Name()));
+            if (!c->CanFocus() || !w || !w->isVisibleTo(window) || !w->isEnabledTo(window) ||
+                !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QGroupBox*>(w))
+                continue;
+            EXPECT_NE(std::find(seq.begin(), seq.end(), c->Name()), seq.end())
+                << form->Name() << "." << c->Name() << " is not reached by Tab";
+        }
+        if (form == program.MainForm) {
+            std::string all;
+            for (const auto& n : seq)
+                all += n + " ";
+            EXPECT_EQ(all, "cbCategorieContenitori cbNormalizzato mePesoManufatto "
+                           "meLarghezzaManufatto meLunghezzaManufatto meAltezzaManufatto "
+                           "meLarghezzaCompenetra meLunghezzaCompenetra meAltezzaCompenetra "
+                           "rgTramezzi/QRadioButton rgTramezzi/QRadioButton cbMezzo bbCalcoli "
+                           "bbStampa bbCancel bbHelp bbSplash bbClose ");
+        }
+        if (form != program.MainForm)
+            window->hide();
+    }
+}
+
+// Leaving the cost box at 0 by clicking OK shows the zero error; the user's release goes to
+// that message box, and the click on OK must still count: the window closes with Tag 0.
+TEST_F(Views, AClickWhoseReleaseAnExitCheckBoxTookStillPressesTheButton)
+{
+    ProgramViews views(program, host);
+    StartOptions options;
+    options.splashDelay = false;
+    views.Install(options);
+    program.Start(options);
+    auto& cost = *program.fCostoTrasporto;
+    QWidget* window = host.WindowOf(cost);
+    ASSERT_NE(window, nullptr);
+    auto* ok = window->findChild<QPushButton*>("bbOK");
+    ASSERT_NE(ok, nullptr);
+    std::string boxText;
+    bool stayedOpen = false;
+    program.state.ExcelMezzo.CostoTrasporto = 77; // OK writes the cost it reads: 0
+    QTimer::singleShot(0, window, [&] {
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        // The message box of the exit check: the user clicks its OK (press and release).
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxText = box->text().toStdString();
+            QAbstractButton* boxOk = box->buttons().front();
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                              boxOk->mapTo(box, boxOk->rect().center()));
+        });
+        // Only the press on OK: its release went to the box.
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {},
+                          ok->mapTo(window, ok->rect().center()));
+        QApplication::processEvents();
+        stayedOpen = cost.Visible() && cost.ModalResult() == ui::mrNone;
+        if (stayedOpen)
+            cost.Close(); // the click was lost: end the loop so the test can report it
+    });
+    cost.ShowModal();
+    EXPECT_EQ(boxText, "Non è possibile fare una scelta\nsu una quantità che è zero...!");
+    EXPECT_EQ(cost.Tag(), 0);
+    EXPECT_FALSE(stayedOpen) << "the click on OK was lost";
+    EXPECT_EQ(program.state.ExcelMezzo.CostoTrasporto, 0);
+}
+
+// Clicked anywhere in a masked box, the number typed is the number the box takes.
+TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped)
+{
+    ProgramViews views(program, host);
+    StartOptions options;
+    options.splashDelay = false;
+    views.Install(options);
+    program.Start(options);
+    QWidget* window = views.MainWindow();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    auto* box = window->findChild<QLineEdit*>("mePesoManufatto");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().trimmed(), "0");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(box, "250");
+    QApplication::processEvents();
+    EXPECT_EQ(program.MainForm->mePesoManufatto.Text(), "250  ");
+    EXPECT_EQ(box->text(), "250  ");
 }
 
 TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)

@@ -1,4 +1,5 @@
 // velcaro-scenario [--qt] FILE.scn [FILE.scn …]
+#include "platform/qt/QtText.h"
 #include "tools/scenario/Runner.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
             std::cerr << (type == QtWarningMsg ? "qt: " : "") << msg.toStdString() << '\n';
         });
         app = std::make_unique<QApplication>(argc, argv);
+        velcaro::qt::InstallItalianQtTexts(); // as the program does
     }
     velcaro::scenario::Runner runner(velcaro::scenario::DefaultProgramDir(), std::cout, qtMode);
     velcaro::scenario::Totals all;
