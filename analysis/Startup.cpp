@@ -5,6 +5,11 @@ namespace velcaro::analysis {
 Program::Program(ui::Host& host, std::string programDir)
     : dmModuloDati(std::make_unique<data::TdmModuloDati>(programDir)), app(host, programDir)
 {
+    // A record that another tool left unreadable is found while a list or grid draws it:
+    // the user is told at the end of the action, and the good records stay offered.
+    for (store::Table* t : dmModuloDati->CursorsInOpeningOrder())
+        t->OnBadValue = [this](const std::string& message) { app.QueueError(message); };
+    dmModuloDati->OnDamagedFile = [this](const std::string& message) { app.QueueError(message); };
 }
 
 Program::Program(ui::Host& host, const data::ProgramFolders& folders)

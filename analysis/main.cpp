@@ -45,7 +45,11 @@ int main(int argc, char** argv)
         return 0;
     }
     const fs::path programDir = folders.resources;
-    QApplication::setWindowIcon(QIcon(QString::fromStdString((programDir / "Images" / "BOX.ICO").string())));
+    // Only a plain file: Qt would wait for ever on a pipe under the icon's name.
+    const fs::path icon = programDir / "Images" / "BOX.ICO";
+    std::error_code noIcon;
+    if (fs::is_regular_file(icon, noIcon))
+        QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
     text::SetRegional(text::RegionalSettings::FromUserLocale());
 
     qt::InstallItalianQtTexts();

@@ -48,8 +48,7 @@ void RefuseIfNotAFile(const struct stat& st, const std::string& shownName) {
     if (S_ISDIR(st.st_mode))
         throw Error(FileErrorText(shownName, EISDIR));
     if (!S_ISREG(st.st_mode))
-        throw Error("Impossibile aprire il file \"" + shownName +
-                    "\": il nome non indica un file.");
+        throw Error(FileErrorText(shownName, kNotAFile));
 }
 
 // Windows-1252 as UTF-16 units, read off the program's one conversion table. The five
@@ -165,28 +164,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 std::string ReadTextFileBytes(const std::string& path, const std::string& shownName) {
-    // O_NONBLOCK lets a pipe open at once and O_NOCTTY keeps a terminal from becoming ours;
-    // fstat then turns either away.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        throw Error(FileErrorText(shownName, errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        throw Error(FileErrorText(shownName, errno));
-    RefuseIfNotAFile(st, shownName);
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw Error(FileErrorText(shownName, errno));
-        if (n == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
+    return ReadRegularFileOrThrow(path, shownName);
 }
 
 std::string ReadEditorText(const std::string& path, const std::string& shownName) {

@@ -206,6 +206,10 @@ void TdmModuloDati::EnsureDatabase()
 void TdmModuloDati::OpenCursors()
 {
     EnsureDatabase();
+    // A damaged page may read as fewer records rather than as an error: say so before the
+    // user works on the catalogue. The check stays within the start-up's budget.
+    if (const std::string damage = db_->QuickCheck(); !damage.empty() && OnDamagedFile)
+        OnDamagedFile(damage);
     for (Table* t : CursorsInOpeningOrder())
         t->Open();
 }

@@ -9,6 +9,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,8 +31,10 @@ public:
     void UseDatabaseFile(std::string path) { dbPath_ = std::move(path); }
 
     // Opens the nine cursors in the fixed order. The first one that cannot be opened
-    // raises the store's error; the cursors after it stay closed.
+    // raises the store's error; the cursors after it stay closed. The file is checked
+    // first: damage is told to OnDamagedFile and the opening goes on.
     void OpenCursors();
+    std::function<void(const std::string& message)> OnDamagedFile;
     // Closes the nine cursors in the same order; never throws.
     void CloseCursors();
     // The nine cursors in opening order, for the runner and the views.

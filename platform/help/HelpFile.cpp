@@ -1,10 +1,11 @@
 #include "platform/help/HelpFile.h"
 
 #include "platform/Error.h"
+#include "platform/FileError.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -445,25 +446,24 @@ HelpFile HelpFile::Parse(std::string_view text, const std::string& sourceName) {
 }
 
 HelpFile HelpFile::Load(const std::filesystem::path& path) {
-    std::error_code ec;
+    std::string bytes;
     std::string reason;
-    if (!std::filesystem::exists(path, ec))
+    switch (const int failure = ReadRegularFile(path.string(), bytes)) {
+    case 0:
+        return Parse(bytes, path.string());
+    case ENOENT:
         reason = "il file non esiste";
-    else if (std::filesystem::is_directory(path, ec))
+        break;
+    case EISDIR:
         reason = "al suo posto c'è una cartella";
-    std::ifstream in;
-    if (reason.empty()) {
-        in.open(path, std::ios::binary);
-        if (!in)
-            reason = "il file non si lascia leggere";
-    }
-    if (reason.empty()) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad())
-            reason = "errore di lettura";
-        else
-            return Parse(text.str(), path.string());
+        break;
+    case kNotAFile: // a pipe would keep the help window waiting for ever
+        reason = "il nome non indica un file";
+        break;
+    default:
+        reason = failure == EACCES || failure == EPERM ? "il file non si lascia leggere"
+                                                       : "errore di lettura";
+        break;
     }
     throw Error("Impossibile aprire il file della guida \"" + path.string() + "\": " + reason +
                 ".");

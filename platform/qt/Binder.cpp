@@ -38,12 +38,23 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 
 namespace velcaro::qt {
 
 using ui::ControlKind;
 
 namespace {
+
+// A picture file as Qt may read it: a pipe or a device under its name is never opened.
+bool IsPlainFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+QPixmap PixmapOf(const std::string& path) {
+    return IsPlainFile(path) ? QPixmap(ToQt(path)) : QPixmap();
+}
 
 // ---- kinds and widget classes -----------------------------------------------------------
 
@@ -787,8 +798,9 @@ void Binder::Sync(Entry& e) {
             SyncKind(e);
         } catch (const std::exception& ex) {
             // A model that cannot say what it shows (a store error) leaves the widget as it was;
-            // the error itself reaches the user through the action that caused it.
+            // the user reads why once the action being handled ends (a damaged file, say).
             qWarning("velcaro: '%s' not shown: %s", e.control->Name().c_str(), ex.what());
+            form_->App().QueueError(ex.what());
         }
     }
     --syncing_;
@@ -826,7 +838,7 @@ void Binder::SyncKind(Entry& e) {
         if (model.Glyph() != e.glyph) {
             e.glyph = model.Glyph();
             b->setIcon(e.glyph.empty() ? QIcon()
-                                       : QIcon(QPixmap(ToQt(form_->App().ResolvePath(e.glyph)))));
+                                       : QIcon(PixmapOf(form_->App().ResolvePath(e.glyph))));
         }
         if (model.Down() || b->isCheckable()) {
             b->setCheckable(true);
@@ -1212,7 +1224,10 @@ void Binder::SyncImage(Entry& e) {
         label->clear();
         return;
     }
-    QPixmap pix(ToQt(form_->App().ResolvePath(picture)));
+    // QPixmap would open a pipe under the picture's name and wait for a writer for ever.
+    QPixmap pix;
+    if (const std::string path = form_->App().ResolvePath(picture); IsPlainFile(path))
+        pix.load(ToQt(path));
     e.picture = picture;
     label->setProperty("picture", ToQt(picture)); // the file shown, as the program names it
     if (pix.isNull()) {

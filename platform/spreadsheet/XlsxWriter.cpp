@@ -10,7 +10,10 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -234,6 +237,41 @@ struct TemporaryFile {
     }
 };
 
+// Is this the name WriteXlsx gives its temporary file (".NAME.xlsx.XXXXXX")?
+bool IsOurTemporaryName(const std::string& name) {
+    constexpr std::size_t kRandom = 6; // mkstemp's XXXXXX
+    const std::string suffix = ".xlsx.";
+    if (name.size() < 1 + suffix.size() + kRandom + 1 || name[0] != '.')
+        return false;
+    const std::size_t dot = name.size() - kRandom - 1;
+    if (name[dot] != '.' ||
+        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot + 1), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; }))
+        return false;
+    const std::string before = name.substr(dot + 1 - suffix.size(), suffix.size());
+    return std::equal(before.begin(), before.end(), suffix.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+// An export killed half-way leaves its hidden temporary file behind; the next save into the
+// folder takes them away. Only old ones: a second copy of the program may be saving now.
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    constexpr auto kStaleAfter = std::chrono::minutes(10);
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entry;
+        if (!IsOurTemporaryName(it->path().filename().string()) || !it->is_regular_file(entry) ||
+            it->is_symlink(entry))
+            continue;
+        const auto written = fs::last_write_time(it->path(), entry);
+        if (!entry && now - written > kStaleAfter)
+            fs::remove(it->path(), entry); // what cannot go now goes at another save
+    }
+}
+
 } // namespace
 
 void WriteXlsx(const WorkbookData& book, const std::string& path, const std::string& displayName) {
@@ -253,6 +291,7 @@ void WriteXlsx(const WorkbookData& book, const std::string& path, const std::str
     if (fs::is_directory(target, ec))
         throw fail("esiste già una cartella con questo nome");
 
+    RemoveStaleTemporaries(folder);
     TemporaryFile temp{(folder / ("." + target.filename().string() + ".XXXXXX")).string()};
     const int fd = ::mkstemp(temp.path.data());
     if (fd < 0) {

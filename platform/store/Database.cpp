@@ -1,11 +1,16 @@
 #include "platform/store/Database.h"
 
 #include "platform/Error.h"
+#include "platform/store/Schema.h"
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
+#include <vector>
 
 namespace velcaro::store {
 
@@ -94,11 +99,95 @@ void Database::Exec(const std::string& sql) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        std::string text = std::string("Errore del database '") + kName +
-                           "': " + (message ? message : sqlite3_errstr(rc)) + ".";
+        std::string text = FailureText(sqlite3_extended_errcode(db_), "salvare");
+        if (text.empty())
+            text = std::string("Errore del database '") + kName +
+                   "': " + (message ? message : sqlite3_errstr(rc)) + ".";
         sqlite3_free(message);
         throw Error(text);
     }
+}
+
+std::string Database::FailureText(int code, const std::string& action) const {
+    const std::string name = std::string("'") + kName + "'";
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        // Only after the busy timeout: the other program had its few seconds to finish.
+        return "Impossibile " + action + ": il database " + name +
+               " è bloccato da un altro programma. Riprovare più tardi.";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return "Impossibile " + action + ": il file del database " + name + " è danneggiato (" +
+               path_ + "). Ripristinare una copia di sicurezza del file.";
+    case SQLITE_READONLY:
+        return "Impossibile " + action + ": il database " + name + " è in sola lettura.";
+    case SQLITE_FULL:
+        return "Impossibile " + action + ": il disco del database " + name + " è pieno.";
+    case SQLITE_IOERR:
+        return "Impossibile " + action + ": errore di lettura o scrittura del file del database " +
+               name + " (" + path_ + ").";
+    default:
+        return {};
+    }
+}
+
+std::string Database::QuickCheck() const {
+    // The check names b-trees by their root page; sqlite_master says whose they are.
+    std::map<long, std::string> owners;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT rootpage, tbl_name FROM sqlite_master", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            if (const auto* owner = sqlite3_column_text(stmt, 1))
+                owners[sqlite3_column_int64(stmt, 0)] = reinterpret_cast<const char*>(owner);
+    }
+    sqlite3_finalize(stmt);
+    std::vector<std::string> problems;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(20)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            if (const auto* line = sqlite3_column_text(stmt, 0))
+                problems.emplace_back(reinterpret_cast<const char*>(line));
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE && problems.size() == 1 && problems[0] == "ok")
+        return {};
+    std::set<std::string> tables;
+    for (const std::string& line : problems) {
+        // "Tree 4 page 9 cell 0: …" names the b-tree by its root; "Page 4: …" a page, which
+        // is a table's own when the damage hit its root.
+        auto at = line.find("Tree ");
+        if (at == std::string::npos && line.rfind("Page ", 0) == 0)
+            at = 0;
+        if (at == std::string::npos)
+            continue;
+        const auto it = owners.find(std::strtol(line.c_str() + at + 5, nullptr, 10));
+        if (it != owners.end())
+            tables.insert("'" + it->second + "'");
+    }
+    if (tables.empty()) {
+        // The check gave up without naming a b-tree: read every table through to find it.
+        std::set<std::string> names;
+        for (const auto& [root, owner] : owners)
+            names.insert(owner);
+        for (const std::string& name : names) {
+            const std::string sql = "SELECT * FROM " + QuoteIdentifier(name);
+            int step = sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr);
+            if (step == SQLITE_OK)
+                while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+                }
+            sqlite3_finalize(stmt);
+            if (step != SQLITE_DONE)
+                tables.insert("'" + name + "'");
+        }
+    }
+    std::string which;
+    for (const std::string& t : tables)
+        which += (which.empty() ? "" : ", ") + t;
+    return std::string("Il file del database '") + kName + "' è danneggiato" +
+           (which.empty() ? ""
+                          : (tables.size() == 1 ? " nella tabella " : " nelle tabelle ") + which) +
+           " (" + path_ + "). Ripristinare una copia di sicurezza del file prima di lavorare.";
 }
 
 bool Database::ReadOnly() const {
@@ -109,18 +198,25 @@ std::string Database::FindTable(const std::string& name) const {
     sqlite3_stmt* stmt = nullptr;
     const char* sql =
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        if (std::string known = FailureText(sqlite3_extended_errcode(db_), "leggere il database");
+            !known.empty())
+            throw Error(known);
         throw Error(std::string("Errore del database '") + kName + "': " + sqlite3_errmsg(db_) +
                     ".");
+    }
     sqlite3_bind_text(stmt, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     std::string found;
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         found = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        if (std::string known = FailureText(rc, "leggere il database"); !known.empty())
+            throw Error(known);
         throw Error(std::string("Errore del database '") + kName + "': " + sqlite3_errstr(rc) +
                     ".");
+    }
     return found;
 }
 

@@ -30,6 +30,16 @@ public:
     void Exec(const std::string& sql); // throws velcaro::Error
     bool ReadOnly() const;
 
+    // The user's text for a failure of SQLite that is not the program's own: a locked,
+    // damaged, full or read-only file reads the same wherever it happens. action says what
+    // could not be done ("salvare", "leggere la tabella 'Contenitori.DB'"). Empty when the
+    // code is none of those.
+    std::string FailureText(int code, const std::string& action) const;
+
+    // SQLite's quick check of the whole file (a few hundred milliseconds on 100 000
+    // records): "" when it is sound, else the Italian text naming the damaged tables.
+    std::string QuickCheck() const;
+
     // Actual name of a table matched without regard to case, or "" when absent.
     std::string FindTable(const std::string& name) const;
 

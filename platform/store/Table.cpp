@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 // How the cursor works: it holds the ordered list of the rowids of the records in its range
 // (the keyset), loaded from SQLite in the order of the active index, and reads the current
@@ -130,6 +131,8 @@ struct Table::Impl {
 
     std::vector<DataSource*> sources;
     std::map<std::string, sqlite3_stmt*> statements;
+    std::string selectByRowid; // its text, made once per opening: one record read is hot
+    std::set<std::pair<std::int64_t, std::size_t>> badValuesTold; // (rowid, field)
 
     // --- errors -------------------------------------------------------------------------
     std::string Name() const { return Quoted(tableName); }
@@ -137,6 +140,10 @@ struct Table::Impl {
         throw Error("Operazione non possibile: la tabella " + Name() + " è chiusa.");
     }
     [[noreturn]] void ThrowSql(const std::string& what) const {
+        const std::string known =
+            db->FailureText(sqlite3_extended_errcode(db->Handle()), "leggere la tabella " + Name());
+        if (!known.empty())
+            throw Error(known);
         throw Error("Errore del database '" + std::string(Database::kName) + "' sulla tabella " +
                     Name() + " (" + what + "): " + sqlite3_errmsg(db->Handle()) + ".");
     }
@@ -197,6 +204,7 @@ struct Table::Impl {
         for (auto& [sql, stmt] : statements)
             sqlite3_finalize(stmt);
         statements.clear();
+        selectByRowid.clear();
     }
 
     std::string SqlTable() const { return QuoteIdentifier(sqlName); }
@@ -323,7 +331,9 @@ struct Table::Impl {
 
     // Reads one record into the buffer; false when it is no longer in the table.
     bool Fetch(std::int64_t rowid) {
-        StatementUse use(Prepare(SelectByRowidSql()));
+        if (selectByRowid.empty())
+            selectByRowid = SelectByRowidSql();
+        StatementUse use(Prepare(selectByRowid));
         sqlite3_bind_int64(use.get(), 1, rowid);
         const int rc = sqlite3_step(use.get());
         if (rc == SQLITE_DONE)
@@ -333,6 +343,52 @@ struct Table::Impl {
         for (std::size_t i = 0; i < storedCount; ++i)
             buffer[i] = ReadColumn(use.get(), static_cast<int>(i), fields[i]->DataType());
         return true;
+    }
+
+    // --- values other tools stored ---------------------------------------------------------
+    // Can the buffer's stored field i be read as its type? Only a text in a number field
+    // cannot; SQLite keeps such a text as it was written.
+    bool Readable(std::size_t i) const {
+        const auto* s = std::get_if<std::string>(&buffer[i]);
+        const FieldType type = fields[i]->DataType();
+        if (!s || s->empty() || !IsNumeric(type))
+            return true;
+        try {
+            if (type == FieldType::Float)
+                (void)text::StrToFloat(*s);
+            else if (type == FieldType::Boolean)
+                return SameName(text::Trim(*s), "true") || SameName(text::Trim(*s), "false") ||
+                       text::Trim(*s).empty();
+            else
+                (void)ValueToInt32(buffer[i]);
+        } catch (const Error&) {
+            return false;
+        }
+        return true;
+    }
+
+    // The record for the user: its Codice, the key the catalogue windows show.
+    std::string RecordName() const {
+        for (const char* key : {"Codice", "ID"})
+            for (std::size_t i = 0; i < storedCount; ++i)
+                if (SameName(fields[i]->FieldName(), key) && !store::IsNull(buffer[i]))
+                    return Quoted(ValueToString(buffer[i]));
+        return "senza codice";
+    }
+
+    std::string BadValueText(std::size_t i) const {
+        return "Valore non valido nella tabella " + Name() + ", record " + RecordName() +
+               ", campo '" + fields[i]->FieldName() + "': '" + ValueToString(buffer[i]) + "'.";
+    }
+
+    // Tells the bad values of the record in the buffer, each record and field once.
+    void NoteBadValues(std::int64_t rowid) {
+        for (std::size_t i = 0; i < storedCount; ++i) {
+            if (Readable(i) || !badValuesTold.emplace(rowid, i).second || !self.OnBadValue)
+                continue;
+            auto handler = self.OnBadValue;
+            handler(BadValueText(i));
+        }
     }
 
     void ClearBuffer() {
@@ -352,6 +408,11 @@ struct Table::Impl {
         try {
             auto handler = self.OnCalcFields;
             handler(self);
+        } catch (const BadValueError&) {
+            // Figures made of a value that cannot be read stay empty; the record itself
+            // stays reachable, and the bad value has been told (NoteBadValues).
+            for (std::size_t i = storedCount; i < buffer.size(); ++i)
+                buffer[i].emplace<std::monostate>();
         } catch (...) {
             state = before;
             throw;
@@ -366,6 +427,7 @@ struct Table::Impl {
                 pos = keys.size() - 1;
             if (Fetch(keys[pos])) {
                 current = keys[pos];
+                NoteBadValues(current);
                 CalcFields();
                 return;
             }
@@ -395,15 +457,11 @@ struct Table::Impl {
 
     // --- writing --------------------------------------------------------------------------
     [[noreturn]] void ThrowWrite(int rc, const std::string& verb) const {
-        const std::string dbName = Quoted(Database::kName);
         const int primary = rc & 0xFF;
-        if (primary == SQLITE_READONLY)
-            throw Error("Impossibile " + verb + ": il database " + dbName + " è in sola lettura.");
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            throw Error("Impossibile " + verb + ": il database " + dbName +
-                        " è bloccato da un altro programma. Riprovare più tardi.");
-        if (primary == SQLITE_FULL)
-            throw Error("Impossibile " + verb + ": il disco del database " + dbName + " è pieno.");
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            throw Error(db->FailureText(rc, verb + " nella tabella " + Name()));
+        if (const std::string known = db->FailureText(rc, verb); !known.empty())
+            throw Error(known);
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw Error("Impossibile " + verb + ": chiave duplicata nella tabella " + Name() + ".");
         throw Error("Impossibile " + verb + " nella tabella " + Name() + ": " +
@@ -635,20 +693,33 @@ bool Field::IsNull() const {
 
 std::string Field::AsString() const {
     const Value v = AsValue();
-    if (def_.type == FieldType::Boolean && !store::IsNull(v))
+    if (def_.type == FieldType::Boolean && !store::IsNull(v)) {
+        if (!calculated_ && !table_->impl_->Readable(static_cast<std::size_t>(index_)))
+            return ValueToString(v); // as another tool stored it
         return AsBoolean() ? "True" : "False";
+    }
     return ValueToString(v);
 }
 
+void Field::CheckReadable() const {
+    const Table::Impl& t = *table_->impl_;
+    const auto i = static_cast<std::size_t>(index_);
+    if (!calculated_ && i < t.storedCount && !t.Readable(i))
+        throw BadValueError(t.BadValueText(i));
+}
+
 std::int32_t Field::AsInteger() const {
+    CheckReadable();
     return ValueToInt32(AsValue());
 }
 
 double Field::AsFloat() const {
+    CheckReadable();
     return ValueToFloat(AsValue());
 }
 
 bool Field::AsBoolean() const {
+    CheckReadable();
     const Value v = AsValue();
     if (const auto* s = std::get_if<std::string>(&v)) {
         const std::string t = text::Trim(*s);
@@ -669,8 +740,15 @@ std::string Field::DisplayText() const {
     const Value v = AsValue();
     if (store::IsNull(v))
         return {};
-    if (!displayFormat_.empty() && IsNumeric(def_.type) && def_.type != FieldType::Boolean)
+    if (!displayFormat_.empty() && IsNumeric(def_.type) && def_.type != FieldType::Boolean) {
+        // A text another tool left in a number field is shown as it is stored.
+        if (const auto* s = std::get_if<std::string>(&v); s && !calculated_) {
+            const auto i = static_cast<std::size_t>(index_);
+            if (!table_->impl_->Readable(i))
+                return *s;
+        }
         return text::FormatFloat(displayFormat_, ValueToFloat(v));
+    }
     return AsString();
 }
 
@@ -917,6 +995,7 @@ void Table::Close() {
     t.bof = t.eof = true;
     t.modified = false;
     t.hasRange = false;
+    t.badValuesTold.clear();
     t.ClearBuffer();
     t.SetState(DataSetState::Inactive);
     t.Fire(AfterClose);
@@ -1037,6 +1116,19 @@ Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows) 
     // Each row passes through the record buffer, which is put back as it was afterwards;
     // the record being edited shows what the user typed, not what is stored.
     const std::vector<Value> kept = t.buffer;
+    // One read transaction for the whole pass: the file is locked and checked once, not once
+    // per record (a list of 100 000 records otherwise spends its time in locking calls).
+    sqlite3* handle = t.db->Handle();
+    const bool ownTransaction = sqlite3_get_autocommit(handle) != 0 &&
+                                sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    struct EndRead {
+        sqlite3* handle;
+        bool active;
+        ~EndRead() {
+            if (active)
+                sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } endRead{handle, ownTransaction};
     try {
         for (std::size_t i = 0; i < limit; ++i) {
             const bool editedRow = i == t.pos && t.state == DataSetState::Edit;
@@ -1044,8 +1136,10 @@ Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows) 
                 t.buffer = kept;
             else if (!t.Fetch(t.keys[i]))
                 continue; // deleted meanwhile by another cursor
-            else
+            else {
+                t.NoteBadValues(t.keys[i]);
                 t.CalcFields();
+            }
             std::vector<std::string> row;
             row.reserve(shown.size());
             for (Field* f : shown)

@@ -7,6 +7,7 @@
 // A Table owns its Field objects; Field pointers stay valid for the Table's life
 // (fields are created when the table definition is set, not on Open).
 // A DataSource does not own its Table; the Table must outlive the DataSource's use.
+#include "platform/Error.h"
 #include "platform/store/Schema.h"
 #include "platform/store/Value.h"
 
@@ -21,6 +22,13 @@ namespace velcaro::store {
 class Database;
 class Table;
 class DataSource;
+
+// A stored value that its field's type cannot read (text in a number field, left by another
+// tool). Its text names the table, the record (its Codice) and the field, in Italian.
+class BadValueError : public Error {
+public:
+    using Error::Error;
+};
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
 
@@ -64,6 +72,7 @@ public:
 private:
     friend class Table;
     Field(Table& table, FieldDef def, bool calculated);
+    void CheckReadable() const; // throws BadValueError
     Table* table_;
     FieldDef def_;
     bool calculated_;
@@ -173,6 +182,12 @@ public:
     std::function<void(Table&)> AfterOpen;
     std::function<void(Table&)> BeforeClose;
     std::function<void(Table&)> AfterClose;
+
+    // A record holding a value its field cannot read (BadValueError's text): told once per
+    // record and field while the cursor is open. The record still shows and can be moved to;
+    // its calculated fields stay empty and reading the bad field throws BadValueError. A view
+    // that cannot stop to show an error box hands the text on to be shown later.
+    std::function<void(const std::string& message)> OnBadValue;
 
     // Data sources attach/detach themselves.
     void Attach(DataSource* ds);

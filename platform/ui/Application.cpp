@@ -112,13 +112,37 @@ bool Application::Dispatch(const std::function<void()>& handler)
 {
     try {
         handler();
+        ShowQueuedErrors();
         return true;
     } catch (const std::exception& e) {
         // Only the program's own failures become an error box; anything else (the
         // scenario runner's abort of a script, say) goes on to whoever runs the loop.
+        // What was queued happened first; the same text is not shown twice.
+        std::erase(queuedErrors_, std::string(e.what()));
+        ShowQueuedErrors();
         host_->MessageDialog(DialogKind::Error, e.what(), {DialogButton::OK});
     }
     return false;
+}
+
+void Application::QueueError(std::string text)
+{
+    auto seen = [&](const std::vector<std::string>& texts) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    if (!seen(queuedErrors_) && !seen(shownQueuedErrors_))
+        queuedErrors_.push_back(std::move(text));
+}
+
+void Application::ShowQueuedErrors()
+{
+    // A box being shown may let a view draw and queue more: they are shown in turn.
+    while (!queuedErrors_.empty()) {
+        const std::string text = queuedErrors_.front();
+        queuedErrors_.erase(queuedErrors_.begin());
+        shownQueuedErrors_.push_back(text);
+        host_->MessageDialog(DialogKind::Error, text, {DialogButton::OK});
+    }
 }
 
 DialogButton Application::MessageDlg(DialogKind kind, const std::string& text,

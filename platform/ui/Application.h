@@ -54,6 +54,12 @@ public:
     // in an error box; what the handler did before stays. Returns false when it threw.
     bool Dispatch(const std::function<void()>& handler);
 
+    // An error found where no error box may interrupt (a view drawing the records of a
+    // list): shown at the end of the user's action being dispatched, or of the next one.
+    // Each text once: a view drawn again must not repeat it after every action.
+    void QueueError(std::string text);
+    void ShowQueuedErrors();
+
     // Messages with the program's buttons.
     DialogButton MessageDlg(DialogKind kind, const std::string& text,
                             const std::vector<DialogButton>& buttons,
@@ -90,6 +96,8 @@ private:
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;
     std::vector<Form*> modalStack_;
+    std::vector<std::string> queuedErrors_;
+    std::vector<std::string> shownQueuedErrors_;
 };
 
 } // namespace velcaro::ui

@@ -639,14 +639,9 @@ Image::Image(Form& f, std::string name) : Control(f, std::move(name), ControlKin
 
 void Image::LoadFromFile(const std::string& fileName)
 {
-    const std::string path = Owner().App().ResolvePath(fileName);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw Error(FileErrorText(fileName, EISDIR));
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error(FileErrorText(fileName, errno ? errno : ENOENT));
+    // Read through once, so that a pipe or a device under the picture's name is refused
+    // here instead of holding up the window that would draw it.
+    ReadRegularFileOrThrow(Owner().App().ResolvePath(fileName), fileName);
     picture_ = fileName;
     Changed();
 }

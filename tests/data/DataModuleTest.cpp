@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace velcaro::data {
 namespace {
@@ -103,6 +105,54 @@ TEST(DataModule, VehicleVolume)
     // 5898 × 2352 × 2393 mm
     EXPECT_NEAR(dm.tbAutomezziVolume->AsFloat(), 5.898 * 2.352 * 2.393, 1e-9);
     EXPECT_EQ(dm.tbAutomezziVolume->DisplayText(), "33,196");
+}
+
+TEST(DataModule, ATextInANumberFieldOfAnyCatalogueIsNamedAndTheOtherRecordsStay)
+{
+    const struct {
+        const char* table;
+        store::Table TdmModuloDati::*cursor;
+        const char* field;
+        const char* codice;
+        int records;
+    } cases[] = {
+        {"Contenitori", &TdmModuloDati::tbContenitori, "Altezza Utile", "CL1210", 28},
+        {"Pallet", &TdmModuloDati::tbPallet, "Larghezza", "ISO1012", 10},
+        {"Separatori", &TdmModuloDati::tbSeparatori, "Spessore", "ODEB5", 9},
+        {"Automezzi", &TdmModuloDati::tbAutomezzi, "Lunghezza", "FUR43", 7},
+    };
+    text::ScopedRegional it(text::RegionalSettings::Italian());
+    for (const auto& c : cases) {
+        TestProgramDir p;
+        store::Database::Open(p.DbPath())
+            ->Exec(std::string("UPDATE ") + c.table + " SET \"" + c.field +
+                   "\" = 'tredici' WHERE Codice = '" + c.codice + "'");
+        TdmModuloDati dm(p.Dir());
+        std::vector<std::string> told;
+        for (store::Table* t : dm.CursorsInOpeningOrder())
+            t->OnBadValue = [&](const std::string& m) { told.push_back(m); };
+        dm.OpenCursors();
+        store::Table& t = dm.*c.cursor;
+        const auto rows = t.RowsDisplayText({"Codice", c.field});
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(c.records)) << c.table;
+        const std::string text = "Valore non valido nella tabella '" + t.TableName() +
+                                 "', record '" + c.codice + "', campo '" + c.field +
+                                 "': 'tredici'.";
+        // Each cursor on the table tells it once (the program shows one box per text).
+        ASSERT_FALSE(told.empty()) << c.table;
+        for (const std::string& m : told)
+            EXPECT_EQ(m, text) << c.table;
+        const std::size_t toldOnOpening = told.size();
+        ASSERT_TRUE(t.Locate("Codice", std::string(c.codice))) << c.table;
+        EXPECT_EQ(t.FieldByName(c.field).DisplayText(), "tredici") << "shown as stored";
+        try {
+            (void)t.FieldByName(c.field).AsFloat();
+            ADD_FAILURE() << c.table << ": the bad value was read as a number";
+        } catch (const store::BadValueError& e) {
+            EXPECT_EQ(std::string(e.what()), text);
+        }
+        EXPECT_EQ(told.size(), toldOnOpening) << c.table << ": told again";
+    }
 }
 
 TEST(DataModule, FamilyRangeIgnoresCaseAndCalcoliBrowsesBestFirst)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velcaro::help;
@@ -238,6 +239,20 @@ TEST(HelpFileLoad, FolderInPlaceOfFileIsReported) {
         FAIL() << "no error";
     } catch (const velcaro::Error& e) {
         EXPECT_NE(std::string(e.what()).find("cartella"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HelpFileLoad, PipeInPlaceOfFileIsRefusedWithoutWaiting) {
+    // Opened the ordinary way, a pipe with no writer would hold the help window for ever.
+    const auto dir = ScratchFolder("pipe");
+    ASSERT_EQ(::mkfifo((dir / "AIUTO.HLP").c_str(), 0600), 0);
+    try {
+        HelpFile::Load(dir / "AIUTO.HLP");
+        FAIL() << "no error";
+    } catch (const velcaro::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("il nome non indica un file"), std::string::npos)
+            << e.what();
     }
     std::filesystem::remove_all(dir);
 }

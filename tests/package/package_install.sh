@@ -59,10 +59,10 @@ w, h = struct.unpack('>II', head[16:24])
 sys.exit(0 if head[:8] == b'\x89PNG\r\n\x1a\n' and w == h == int(sys.argv[2]) else 1)
 EOF
 done
-for page in Velcaro Dorvik; do
+for page in Velcaro Dorvik velcaro-pattern; do
   [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "manca la pagina di manuale $page(1)"
 done
-for f in "$root/usr/bin/Velcaro" "$root/usr/bin/Dorvik" "$share/HELP/AIUTO.HLP" \
+for f in "$root/usr/bin/Velcaro" "$root/usr/bin/Dorvik" "$root/usr/bin/velcaro-pattern" "$share/HELP/AIUTO.HLP" \
          "$share/Images/BOX.ICO" "$share/Dati/Velcaro.db" "$share/Testo/Famiglie Pallet.txt"; do
   [ -f "$f" ] || fail "manca ${f#$root}"
 done

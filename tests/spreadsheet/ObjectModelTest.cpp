@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,34 @@ TEST(Saving, BelowAFileThrowsAndLeavesNothingBehind) {
         left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"cartella.xlsx", "file"})) << "temporary file left";
+}
+
+TEST(Saving, TakesAwayTheTemporaryFilesOfAnExportKilledHalfWay) {
+    Application app;
+    Workbook book = app.Workbooks().Add();
+    TempFolder dir;
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const struct {
+        const char* name;
+        bool old;
+        bool stays;
+    } files[] = {
+        {".Riepilogo.xlsx.aB3x9Z", true, false}, // a save that never finished
+        {".report.XLSX.Qw12er", true, false},
+        {".Altro.xlsx.Zz99Yy", false, true}, // another copy of the program saving now
+        {".note.txt.aB3x9Z", true, true},    // not the program's naming
+        {".Riepilogo.xlsx.bak", true, true},
+        {"Riepilogo.xlsx.aB3x9Z", true, true},
+    };
+    for (const auto& f : files) {
+        std::ofstream(dir.path() / f.name) << "PK";
+        if (f.old)
+            fs::last_write_time(dir.path() / f.name, anHourAgo);
+    }
+    book.SaveAs((dir.path() / "report.xlsx").string());
+    for (const auto& f : files)
+        EXPECT_EQ(fs::exists(dir.path() / f.name), f.stays) << f.name;
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "report.xlsx"));
 }
 
 TEST(Saving, IntoAFolderThatTakesNoFilesThrowsAClearError) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace velcaro::ui {
 namespace {
 
@@ -172,6 +176,38 @@ TEST_F(Fixture, MissingPictureIsAClearFileErrorAndThePictureStays)
         EXPECT_NE(std::string(e.what()).find("Images\\NESSUNA.JPG"), std::string::npos);
     }
     EXPECT_EQ(img.Picture(), "Images\\LOGO.jpg");
+}
+
+TEST(ImageFile, PipeOrFolderUnderThePictureNameIsAFileErrorNotAWait) {
+    // A pipe opened the ordinary way waits for a writer: the window would never come back.
+    const std::string dir = ::testing::TempDir() + "velcaro-image-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/Images/CARTELLA.JPG");
+    ASSERT_EQ(::mkfifo((dir + "/Images/LOGO.jpg").c_str(), 0600), 0);
+    ScriptedHost host;
+    Application app{host, dir};
+    Form form{app, "fProva", "Prova"};
+    Image img(form, "iImage");
+    img.SetPicture("Images\\BOX.ICO");
+    const struct {
+        const char* picture;
+        const char* text;
+    } cases[] = {
+        {"Images\\LOGO.jpg",
+         "Impossibile aprire il file \"Images\\LOGO.jpg\": il nome non indica un file."},
+        {"Images\\CARTELLA.JPG",
+         "Impossibile aprire il file \"Images\\CARTELLA.JPG\": il nome indica una cartella."},
+    };
+    for (const auto& c : cases) {
+        try {
+            img.LoadFromFile(c.picture);
+            ADD_FAILURE() << c.picture << ": no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+        EXPECT_EQ(img.Picture(), "Images\\BOX.ICO") << c.picture;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velcaro::scenario {
 namespace {
@@ -70,6 +74,38 @@ TEST(Runner, AMultiButtonDialogWithoutAQueuedAnswerIsAFailure)
     const ScriptRun r = RunScript("start\nclick MainForm.bbSplash\nclick AboutBox.bbOK\nexpect nodialog\n");
     EXPECT_EQ(r.totals.failed, 0);
     EXPECT_FALSE(r.totals.error);
+}
+
+TEST(Runner, ANameTooLongForTheSystemIsAFailedCheckNotAStop) {
+    const ScriptRun r = RunScript("expect file \"" + std::string(300, 'a') + "\" exists\n");
+    EXPECT_EQ(r.totals.failed, 1);
+    EXPECT_FALSE(r.totals.error) << r.output;
+}
+
+TEST(Runner, CopiesAProgramFolderHoldingAPipeAndAReadOnlyFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("velcaro-runner-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::copy(DefaultProgramDir(), folder, fs::copy_options::recursive);
+    fs::remove(folder / "Images" / "LOGO.jpg");
+    ASSERT_EQ(::mkfifo((folder / "Images" / "LOGO.jpg").c_str(), 0600), 0);
+    fs::create_directory(folder / "Archivio");
+    std::ofstream(folder / "Archivio" / "vecchio.txt") << "x";
+    fs::permissions(folder / "Archivio", fs::perms::owner_read | fs::perms::owner_exec);
+
+    std::ostringstream out;
+    Runner runner(folder, out);
+    const Totals totals = runner.RunText("t.scn", "expect file \"Archivio/vecchio.txt\" exists\n"
+                                                  "file \"Archivio/nuovo.txt\" \"y\"\n"
+                                                  "expect file \"Archivio/nuovo.txt\" exists\n"
+                                                  "start\n"
+                                                  "expect dialog error ~ \"LOGO.jpg\"\n");
+    EXPECT_FALSE(totals.error) << out.str();
+    EXPECT_EQ(totals.passed, 3) << out.str();
+    EXPECT_EQ(totals.failed, 0) << out.str();
+    fs::permissions(folder / "Archivio", fs::perms::owner_all);
+    fs::remove_all(folder);
 }
 
 } // namespace

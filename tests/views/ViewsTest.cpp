@@ -15,7 +15,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QStatusBar>
+#include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QLineEdit>
@@ -239,6 +242,41 @@ TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped)
     QApplication::processEvents();
     EXPECT_EQ(program.MainForm->mePesoManufatto.Text(), "250  ");
     EXPECT_EQ(box->text(), "250  ");
+}
+
+// Nothing clipped or crowded: the open model list shows its longest entry whole, a label
+// keeps clear of its box, the status bar's right panel keeps clear of the window's edge.
+TEST_F(Views, TextsAreNeitherClippedNorCrowded)
+{
+    host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
+    ProgramViews views(program, host);
+    StartOptions options;
+    options.splashDelay = false;
+    views.Install(options);
+    program.Start(options);
+    QWidget* window = views.MainWindow();
+    program.app.Dispatch([&] { program.MainForm->cbCategorieContenitori.UserChoose("CASSA di LEGNO"); });
+    auto* models = window->findChild<QComboBox*>("cbNormalizzato");
+    ASSERT_NE(models, nullptr);
+    ASSERT_GT(models->count(), 0);
+    auto* list = qobject_cast<QTreeView*>(models->view());
+    ASSERT_NE(list, nullptr);
+    int needed = 0;
+    for (int col = 1; col < models->model()->columnCount(); ++col)
+        needed += list->columnWidth(col); // each column sized to its contents
+    EXPECT_GE(list->minimumWidth(), needed) << "the open list cuts its longest entry";
+
+    auto* label = window->findChild<QLabel*>("lbPesoSeparatore");
+    auto* box = window->findChild<QLineEdit*>("dbePesoSeparatore");
+    ASSERT_TRUE(label && box);
+    const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_LE(textEnd + 6, box->x()) << textEnd << " " << "\"" << label->text().toStdString() << "\" touches its box";
+
+    QWidget* quantity = host.WindowOf(*program.fCalcoli);
+    const auto panels =
+        quantity->findChild<QStatusBar*>("sbCalcoli")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(panels.isEmpty());
+    EXPECT_GE(panels.back()->contentsMargins().right(), 8);
 }
 
 TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)

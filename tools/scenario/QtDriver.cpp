@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace velcaro::scenario {
 
@@ -135,6 +136,15 @@ struct QtDriver::Impl {
         return view;
     }
 };
+
+void QuietOffscreenNotes()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (msg.contains(QLatin1String("does not support")) || msg.contains(QLatin1String("XDG_RUNTIME_DIR")))
+            return;
+        std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "qt: " : "", msg.toLocal8Bit().constData());
+    });
+}
 
 QtDriver::QtDriver(ui::DialogLog& log, std::function<void(const std::string&)> stop)
     : impl_(std::make_unique<Impl>(Impl{log, std::move(stop), {}, {}}))

@@ -27,6 +27,10 @@ class Host;
 
 namespace velcaro::scenario {
 
+// The offscreen platform's notes on what it cannot do (raise, grab the keyboard) are no news
+// to a script or a benchmark; every other Qt message still reaches standard error.
+void QuietOffscreenNotes();
+
 class QtDriver {
 public:
     // stop: how the driver reports a script error (it does not return).

@@ -14,12 +14,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +40,27 @@ struct ScriptError {
 };
 
 [[noreturn]] void Stop(const std::string& message) { throw ScriptError{message}; }
+
+// The program folder for one script. Folders are made writable for the script's own files
+// whatever their mode; a pipe stays a pipe (the program must refuse it, and the script may
+// check that); other special files (sockets, devices) are left out.
+void CopyProgramFolder(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
+         ++it) {
+        const fs::path target = to / fs::relative(it->path(), from);
+        const fs::file_status st = it->symlink_status();
+        if (fs::is_symlink(st))
+            fs::copy_symlink(it->path(), target);
+        else if (fs::is_directory(st))
+            fs::create_directories(target);
+        else if (fs::is_regular_file(st))
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing);
+        else if (fs::is_fifo(st) && ::mkfifo(target.c_str(), 0600) != 0)
+            throw fs::filesystem_error("mkfifo", target,
+                                       std::error_code(errno, std::generic_category()));
+    }
+}
 
 // The help viewer as the runner sees it: the last request.
 class RecordingHelp : public ui::HelpRequests {
@@ -237,7 +260,7 @@ Totals Runner::RunText(const std::string& name, const std::string& text)
     try {
         s_->lines = ParseScript(text);
         s_->dir = MakeTempDir();
-        fs::copy(templateDir_, s_->dir, fs::copy_options::recursive);
+        CopyProgramFolder(templateDir_, s_->dir);
         while (s_->next < s_->lines.size()) {
             const Line& line = s_->lines[s_->next++];
             currentLine = line.number;
@@ -340,7 +363,7 @@ void Runner::Execute(const Line& line)
 {
     const std::string& cmd = line.words[0].text;
     if (cmd == "locale" || cmd == "database" || cmd == "sql" || cmd == "file" || cmd == "remove" ||
-        cmd == "start")
+        cmd == "pipe" || cmd == "start")
         Setup(line);
     else if (cmd == "expect")
         Check(line);
@@ -392,6 +415,12 @@ void Runner::Setup(const Line& line)
             Stop("impossibile scrivere " + p.string());
     } else if (cmd == "remove") {
         fs::remove(ProgramPath(arg(1)));
+    } else if (cmd == "pipe") {
+        // A named pipe in place of the file, with no writer: reading it the ordinary way waits.
+        const fs::path p = ProgramPath(arg(1));
+        fs::remove(p);
+        if (::mkfifo(p.c_str(), 0600) != 0)
+            Stop("impossibile creare la pipe " + arg(1));
     } else if (cmd == "start") {
         if (s_->started)
             Stop("'start' ripetuto");
@@ -642,8 +671,11 @@ void Runner::Action(const Line& line)
                 Stop(c->Name() + " non ha l'elemento " + item.text);
             dispatch([&] { rg->UserChoose(i); });
         } else if (auto* lk = dynamic_cast<ui::DBLookupComboBox*>(c)) {
-            const int i = indexIn(lk->Items());
-            dispatch([&] { lk->UserChoose(i); });
+            // Its records are read as it opens, which may fail as the program's own error.
+            int i = -1;
+            dispatch([&] { i = indexIn(lk->Items()); });
+            if (i >= 0)
+                dispatch([&] { lk->UserChoose(i); });
         } else if (auto* dcb = dynamic_cast<ui::DBComboBox*>(c)) {
             const int i = indexIn(dcb->Items());
             dispatch([&] { dcb->UserChoose(i); });
@@ -955,10 +987,12 @@ void Runner::Check(const Line& line)
         if (arg(3).text != "exists")
             Stop("'expect file' vuole exists");
         const fs::path p = ProgramPath(arg(2).text);
-        if (fs::exists(p))
+        // A name the system refuses (too long, say) is a failed check, not a stop.
+        std::error_code ec;
+        if (fs::exists(p, ec))
             Pass();
         else
-            Fail(n, arg(2).text + " exists", "missing");
+            Fail(n, arg(2).text + " exists", ec ? "missing (" + ec.message() + ")" : "missing");
         return;
     }
 

@@ -1,5 +1,6 @@
 // velcaro-scenario [--qt] FILE.scn [FILE.scn …]
 #include "platform/qt/QtText.h"
+#include "tools/scenario/QtDriver.h"
 #include "tools/scenario/Runner.h"
 
 #include <QApplication>
@@ -26,12 +27,7 @@ int main(int argc, char** argv)
     if (qtMode) {
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        // The offscreen platform's notes on what it cannot do are no news to a script.
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-            if (msg.contains(QLatin1String("does not support")) || msg.contains(QLatin1String("XDG_RUNTIME_DIR")))
-                return;
-            std::cerr << (type == QtWarningMsg ? "qt: " : "") << msg.toStdString() << '\n';
-        });
+        velcaro::scenario::QuietOffscreenNotes();
         app = std::make_unique<QApplication>(argc, argv);
         velcaro::qt::InstallItalianQtTexts(); // as the program does
     }

@@ -1,0 +1,395 @@
+// The solver works on "normalised" sizes only: a rectangle side is always reduced to the
+// largest combination a·l + b·w not above it, because any packing can be pushed towards the
+// origin until every box edge sits on such a combination. The combinations up to the longer
+// side, ascending, are the raster X; a sub-rectangle is a pair of indices into X.
+//
+// Three stages, each stopping as soon as the upper bound is reached:
+//  1. the best one-orientation grid;
+//  2. the exact best guillotine pattern, by dynamic programming over X × X (cuts at
+//     combinations; a cut past the middle is never better than its mirror);
+//  3. the recursive five-block (pinwheel) partition: a rectangle is split into four blocks
+//     around a central one, in both turning senses, each block solved one level shallower,
+//     and guillotine cuts at the same level combine the results. Level 0 is stage 2.
+//     Subproblems are memoised per level; a partition is dropped as soon as the bounds of
+//     its blocks cannot beat the best count already found.
+#include "stowage/pattern/Bounds.h"
+#include "stowage/pattern/Fill.h"
+#include "stowage/pattern/Pattern.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <stdexcept>
+#include <utility>
+
+namespace velcaro::pattern {
+namespace {
+
+using detail::Grid;
+
+// Levels of nested five-block partitions above the guillotine level.
+constexpr int kLevels = 3;
+// Partitions and cuts examined by stage 3 at most: keeps the worst instance well under a
+// second while leaving every literature-sized instance untouched.
+constexpr std::int64_t kBudget = 500'000;
+// Stage 4 on rectangles of at most this many cells (after dividing out the common divisor of
+// the box sides), with this many search steps in all.
+constexpr std::int64_t kMaxFillCells = 4096;
+constexpr std::int64_t kFillNodes = 150000;
+// Stage 2 and 3 tables only for rasters small enough (roughly 3·10^7 guillotine steps).
+constexpr std::int64_t kMaxRaster = 1500;
+constexpr std::int64_t kMaxGuillotineWork = 120'000'000;
+
+// Every a·l + b·w <= limit, ascending (starts with 0).
+std::vector<int> Combinations(int limit, int l, int w) {
+    std::vector<char> reach(static_cast<std::size_t>(limit) + 1, 0);
+    reach[0] = 1;
+    std::vector<int> out;
+    for (int v = 0; v <= limit; ++v) {
+        if (!reach[v])
+            continue;
+        out.push_back(v);
+        if (l <= limit - v)
+            reach[v + l] = 1;
+        if (w <= limit - v)
+            reach[v + w] = 1;
+    }
+    return out;
+}
+
+// Index of the largest element of sorted X not above v (X[0] == 0 <= v).
+int Floor(const std::vector<int>& X, int v) {
+    return static_cast<int>(std::upper_bound(X.begin(), X.end(), v) - X.begin()) - 1;
+}
+
+void EmitGrid(int x0, int y0, int sizeL, int sizeW, int a, int b, std::vector<Placement>& out) {
+    for (int x = 0; x + a <= sizeL; x += a)
+        for (int y = 0; y + b <= sizeW; y += b)
+            out.push_back({x0 + x, y0 + y, a, b});
+}
+
+// The better orientation of a grid in sizeL × sizeW.
+void EmitBestGrid(int x0, int y0, int sizeL, int sizeW, int l, int w, std::vector<Placement>& out) {
+    if (detail::Fit(sizeL, sizeW, l, w) >= detail::Fit(sizeL, sizeW, w, l))
+        EmitGrid(x0, y0, sizeL, sizeW, l, w, out);
+    else
+        EmitGrid(x0, y0, sizeL, sizeW, w, l, out);
+}
+
+enum class Kind : std::uint8_t {
+    Empty,     // nothing fits
+    Straight,  // grid, l along L
+    Turned,    // grid, w along L
+    CutAlongL, // a: index of the cut position along L
+    CutAlongW, // a: index of the cut position along W
+    PinwheelA, // a, b: cut positions along L; c, d: along W (see Blocks)
+    PinwheelB, // the mirror turning sense
+    Inherit,   // the shallower level's pattern
+};
+
+struct Step {
+    Kind kind = Kind::Empty;
+    int a = 0, b = 0, c = 0, d = 0;
+};
+
+struct Block {
+    int i, j;   // sizes, as indices into X
+    int dx, dy; // lower-left corner, as offsets in mm within the parent
+};
+
+class Search {
+public:
+    Search(std::vector<int> X, int nL, int nW, int l, int w)
+        : X_(std::move(X)), n_(std::max(nL, nW)), nW_(nW), l_(l), w_(w) {
+        diff_.resize(static_cast<std::size_t>(n_) * n_);
+        for (int p = 0; p < n_; ++p)
+            for (int q = 0; q <= p; ++q)
+                diff_[Cell(p, q, n_)] = Floor(X_, X_[p] - X_[q]);
+        const std::size_t cells = static_cast<std::size_t>(nL) * nW;
+        ub_.resize(cells);
+        g_.resize(cells);
+        gStep_.resize(cells);
+        for (int level = 0; level < kLevels; ++level) {
+            val_[level].assign(cells, -1);
+            step_[level].resize(cells);
+        }
+        for (int i = 0; i < nL; ++i)
+            for (int j = 0; j < nW; ++j)
+                FillGuillotine(i, j);
+    }
+
+    int Bound(int i, int j) const { return ub_[Cell(i, j, nW_)]; }
+
+    // Best count found for X[i] × X[j] with `level` nested five-block partitions.
+    int Value(int i, int j, int level) {
+        const std::size_t c = Cell(i, j, nW_);
+        if (level == 0 || g_[c] == ub_[c])
+            return g_[c];
+        int& memo = val_[level - 1][c];
+        if (memo >= 0)
+            return memo;
+        int best = Value(i, j, level - 1);
+        Step step{Kind::Inherit};
+        const int ub = ub_[c];
+        const auto better = [&](int v, Step s) {
+            if (v > best) {
+                best = v;
+                step = s;
+            }
+        };
+        // Guillotine cuts whose two parts use this level.
+        for (int k = 1; k < i && 2 * X_[k] <= X_[i] && best < ub && budget_ > 0; ++k) {
+            --budget_;
+            const int r = Diff(i, k);
+            if (Bound(k, j) + Bound(r, j) <= best)
+                continue;
+            const int left = Value(k, j, level);
+            if (left + Bound(r, j) > best)
+                better(left + Value(r, j, level), {Kind::CutAlongL, k});
+        }
+        for (int k = 1; k < j && 2 * X_[k] <= X_[j] && best < ub && budget_ > 0; ++k) {
+            --budget_;
+            const int r = Diff(j, k);
+            if (Bound(i, k) + Bound(i, r) <= best)
+                continue;
+            const int low = Value(i, k, level);
+            if (low + Bound(i, r) > best)
+                better(low + Value(i, r, level), {Kind::CutAlongW, k});
+        }
+        // Five-block partitions whose blocks use the level below.
+        for (int i1 = 1; i1 < i && best < ub; ++i1)
+            for (int i2 = i1 + 1; i2 < i && best < ub; ++i2)
+                for (int j1 = 1; j1 < j && best < ub; ++j1)
+                    for (int j2 = j1 + 1; j2 < j && best < ub; ++j2) {
+                        if (budget_ <= 0)
+                            goto done;
+                        --budget_;
+                        for (Kind kind : {Kind::PinwheelA, Kind::PinwheelB}) {
+                            const Step s{kind, i1, i2, j1, j2};
+                            better(Sum(Blocks(i, j, s), level - 1, best), s);
+                        }
+                    }
+    done:
+        memo = best;
+        step_[level - 1][c] = step;
+        return best;
+    }
+
+    // Appends the pattern whose count Value(i, j, level) returned, placed at (x0, y0).
+    void Emit(int i, int j, int level, int x0, int y0, std::vector<Placement>& out) const {
+        if (i == 0 || j == 0)
+            return;
+        const std::size_t c = Cell(i, j, nW_);
+        Step s = gStep_[c];
+        int childLevel = 0;
+        if (level > 0 && g_[c] != ub_[c]) {
+            if (val_[level - 1][c] < 0)
+                throw std::logic_error("pattern: sottoproblema non risolto");
+            s = step_[level - 1][c];
+            childLevel = level;
+            if (s.kind == Kind::Inherit)
+                return Emit(i, j, level - 1, x0, y0, out);
+        }
+        switch (s.kind) {
+        case Kind::Empty:
+        case Kind::Inherit:
+            return;
+        case Kind::Straight:
+            return EmitGrid(x0, y0, X_[i], X_[j], l_, w_, out);
+        case Kind::Turned:
+            return EmitGrid(x0, y0, X_[i], X_[j], w_, l_, out);
+        case Kind::CutAlongL:
+            Emit(s.a, j, childLevel, x0, y0, out);
+            return Emit(Diff(i, s.a), j, childLevel, x0 + X_[s.a], y0, out);
+        case Kind::CutAlongW:
+            Emit(i, s.a, childLevel, x0, y0, out);
+            return Emit(i, Diff(j, s.a), childLevel, x0, y0 + X_[s.a], out);
+        case Kind::PinwheelA:
+        case Kind::PinwheelB:
+            for (const Block& b : Blocks(i, j, s))
+                Emit(b.i, b.j, level - 1, x0 + b.dx, y0 + b.dy, out);
+            return;
+        }
+    }
+
+    int Guillotine(int i, int j) const { return g_[Cell(i, j, nW_)]; }
+
+private:
+    static std::size_t Cell(int i, int j, int width) {
+        return static_cast<std::size_t>(i) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(j);
+    }
+    // Index of the normalised X[p] − X[q], q <= p.
+    int Diff(int p, int q) const { return diff_[Cell(p, q, n_)]; }
+
+    void FillGuillotine(int i, int j) {
+        const std::size_t c = Cell(i, j, nW_);
+        const int ub = static_cast<int>(detail::UpperBoundNormalised(X_[i], X_[j], l_, w_));
+        ub_[c] = ub;
+        const auto straight = detail::Fit(X_[i], X_[j], l_, w_);
+        const auto turned = detail::Fit(X_[i], X_[j], w_, l_);
+        int best = static_cast<int>(std::max(straight, turned));
+        Step step{best == 0 ? Kind::Empty : straight >= turned ? Kind::Straight : Kind::Turned};
+        for (int k = 1; k < i && 2 * X_[k] <= X_[i] && best < ub; ++k) {
+            const int v = Guillotine(k, j) + Guillotine(Diff(i, k), j);
+            if (v > best) {
+                best = v;
+                step = {Kind::CutAlongL, k};
+            }
+        }
+        for (int k = 1; k < j && 2 * X_[k] <= X_[j] && best < ub; ++k) {
+            const int v = Guillotine(i, k) + Guillotine(i, Diff(j, k));
+            if (v > best) {
+                best = v;
+                step = {Kind::CutAlongW, k};
+            }
+        }
+        g_[c] = best;
+        gStep_[c] = step;
+    }
+
+    // The five blocks of a pinwheel in X[i] × X[j]; a, b cut along L at X[a] < X[b], c, d
+    // along W at X[c] < X[d]. Sense A: lower-left block wide, lower-right tall, upper-right
+    // wide, upper-left tall; sense B is its mirror image.
+    std::array<Block, 5> Blocks(int i, int j, const Step& s) const {
+        const int x1 = X_[s.a], x2 = X_[s.b], y1 = X_[s.c], y2 = X_[s.d];
+        const Block centre{Diff(s.b, s.a), Diff(s.d, s.c), x1, y1};
+        if (s.kind == Kind::PinwheelA)
+            return {{{s.b, s.c, 0, 0},
+                     {Diff(i, s.b), s.d, x2, 0},
+                     {Diff(i, s.a), Diff(j, s.d), x1, y2},
+                     {s.a, Diff(j, s.c), 0, y1},
+                     centre}};
+        return {{{s.a, s.d, 0, 0},
+                 {Diff(i, s.a), s.c, x1, 0},
+                 {Diff(i, s.b), Diff(j, s.c), x2, y1},
+                 {s.b, Diff(j, s.d), 0, y2},
+                 centre}};
+    }
+
+    // Total of the blocks at `level`, or -1 as soon as their bounds show it cannot beat best.
+    int Sum(const std::array<Block, 5>& blocks, int level, int best) {
+        std::array<int, 5> bounds{};
+        int rest = 0;
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            bounds[k] = Bound(blocks[k].i, blocks[k].j);
+            rest += bounds[k];
+        }
+        if (rest <= best)
+            return -1;
+        int total = 0;
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            rest -= bounds[k];
+            total += Value(blocks[k].i, blocks[k].j, level);
+            if (total + rest <= best)
+                return -1;
+        }
+        return total;
+    }
+
+    std::vector<int> X_;
+    int n_;
+    int nW_;
+    int l_;
+    int w_;
+    std::int64_t budget_ = kBudget;
+    std::vector<int> diff_;
+    std::vector<int> ub_;
+    std::vector<int> g_;
+    std::vector<Step> gStep_;
+    std::array<std::vector<int>, kLevels> val_;
+    std::array<std::vector<Step>, kLevels> step_;
+};
+
+// For rasters too large for the tables: the best split into two grids, by one cut anywhere
+// along either side (a single grid is the cut at 0).
+Result TwoGrids(const std::vector<int>& X, int Ln, int Wn, int l, int w) {
+    std::int64_t best = -1;
+    bool alongL = true;
+    int cut = 0;
+    for (int x : X) {
+        if (x <= Ln) {
+            const auto v = Grid(x, Wn, l, w) + Grid(Ln - x, Wn, l, w);
+            if (v > best)
+                best = v, alongL = true, cut = x;
+        }
+        if (x <= Wn) {
+            const auto v = Grid(Ln, x, l, w) + Grid(Ln, Wn - x, l, w);
+            if (v > best)
+                best = v, alongL = false, cut = x;
+        }
+    }
+    Result r;
+    if (alongL) {
+        EmitBestGrid(0, 0, cut, Wn, l, w, r.placements);
+        EmitBestGrid(cut, 0, Ln - cut, Wn, l, w, r.placements);
+    } else {
+        EmitBestGrid(0, 0, Ln, cut, l, w, r.placements);
+        EmitBestGrid(0, cut, Ln, Wn - cut, l, w, r.placements);
+    }
+    return r;
+}
+
+// Stage 4: on a small rectangle, search for each count between the bound and the one found;
+// a search that runs to its end without success lowers the bound.
+void CloseTheGap(int Ln, int Wn, int l, int w, Result& r) {
+    const int g = std::gcd(l, w);
+    const int Lc = Ln / g, Wc = Wn / g;
+    if (std::int64_t{Lc} * Wc > kMaxFillCells)
+        return;
+    std::int64_t nodes = kFillNodes;
+    const int found = static_cast<int>(r.placements.size());
+    for (int target = r.upperBound; target > found; --target) {
+        auto fill = detail::FillTo(Lc, Wc, l / g, w / g, target, nodes);
+        if (fill.outcome == detail::FillOutcome::GaveUp)
+            return;
+        if (fill.outcome == detail::FillOutcome::Impossible) {
+            r.upperBound = target - 1;
+            continue;
+        }
+        r.placements.clear();
+        for (const Placement& p : fill.placements)
+            r.placements.push_back({p.x * g, p.y * g, p.alongL * g, p.alongW * g});
+        return;
+    }
+}
+
+} // namespace
+
+Result Solve(int L, int W, int l, int w) {
+    CheckInstance(L, W, l, w);
+    const int Ln = LargestCombination(L, l, w);
+    const int Wn = LargestCombination(W, l, w);
+    Result r;
+    r.upperBound = static_cast<int>(detail::UpperBoundNormalised(Ln, Wn, l, w));
+    if (Grid(Ln, Wn, l, w) >= r.upperBound) {
+        EmitBestGrid(0, 0, Ln, Wn, l, w, r.placements);
+    } else {
+        std::vector<int> X = Combinations(std::max(Ln, Wn), l, w);
+        const std::int64_t nL = Floor(X, Ln) + 1;
+        const std::int64_t nW = Floor(X, Wn) + 1;
+        if (std::max(nL, nW) <= kMaxRaster && nL * nW * (nL + nW) <= kMaxGuillotineWork) {
+            const int top = static_cast<int>(nL - 1);
+            const int right = static_cast<int>(nW - 1);
+            Search search(std::move(X), static_cast<int>(nL), static_cast<int>(nW), l, w);
+            int level = 0;
+            int best = search.Guillotine(top, right);
+            for (int next = 1; next <= kLevels && best < r.upperBound; ++next) {
+                const int v = search.Value(top, right, next);
+                if (v > best)
+                    best = v, level = next;
+            }
+            search.Emit(top, right, level, 0, 0, r.placements);
+        } else {
+            r.placements = TwoGrids(X, Ln, Wn, l, w).placements;
+        }
+    }
+    CloseTheGap(Ln, Wn, l, w, r);
+    r.count = static_cast<int>(r.placements.size());
+    r.provenOptimal = r.count >= r.upperBound;
+    if (r.count > r.upperBound)
+        throw std::logic_error("pattern: conteggio oltre il limite superiore");
+    return r;
+}
+
+} // namespace velcaro::pattern
