@@ -12,6 +12,12 @@ Program::Program(ui::Host& host, std::string programDir)
     dmModuloDati->OnDamagedFile = [this](const std::string& message) { app.QueueError(message); };
 }
 
+Program::Program(ui::Host& host, const data::ProgramFolders& folders)
+    : Program(host, folders.resources.string()) {
+    dmModuloDati->UseDatabaseFile(folders.database.string());
+    app.SetDataDir(folders.data.string());
+}
+
 Program::~Program() = default;
 
 void Program::Start(const StartOptions& options)

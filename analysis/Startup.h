@@ -8,6 +8,7 @@
 // it is destroyed).
 #include "analysis/uMain.h"
 #include "analysis/uSplash.h"
+#include "data/ProgramFolders.h"
 #include "data/ReportRecords.h"
 #include "data/uModuloDati.h"
 #include "platform/ui/Application.h"
@@ -41,6 +42,8 @@ struct StartOptions {
 class Program {
 public:
     Program(ui::Host& host, std::string programDir);
+    // The installed program: pictures and help from one folder, the user's data from another.
+    Program(ui::Host& host, const data::ProgramFolders& folders);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

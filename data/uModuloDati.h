@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velcaro::data {
@@ -25,6 +26,9 @@ public:
     TdmModuloDati& operator=(const TdmModuloDati&) = delete;
 
     const std::string& DatabasePath() const { return dbPath_; }
+    // The database in a file of its own (the installed program's user copy, or the file the
+    // user's configuration names); before the cursors first open.
+    void UseDatabaseFile(std::string path) { dbPath_ = std::move(path); }
 
     // Opens the nine cursors in the fixed order. The first one that cannot be opened
     // raises the store's error; the cursors after it stay closed. The file is checked

@@ -1,14 +1,15 @@
-// velcaro-render-images SRC_DIR OUT_DIR
+// velcaro-render-images SRC_DIR OUT_DIR [MANIFEST]
 //
 // Draws the program's pictures from their SVG sources. SRC_DIR holds the SVG files and
-// images.txt, one picture a line:
+// images.txt (or the MANIFEST given), one picture a line:
 //
 //     source.svg | Output Name.EXT | SIZES
 //
-// SIZES is WIDTHxHEIGHT for JPEG and BMP pictures, and a comma-separated list of square
+// SIZES is WIDTHxHEIGHT for JPEG, BMP and PNG pictures, and a comma-separated list of square
 // sizes (e.g. 48,32,16) for ICO icons. Blank lines and lines starting with '#' are skipped.
 // The output format follows the extension, without regard to case: .jpg (quality 90 on a
-// white background), .bmp (24 bits on a white background), .ico (32 bits with transparency,
+// white background), .bmp (24 bits on a white background), .png (32 bits with transparency,
+// the desktop's icons; the output name may hold folders), .ico (32 bits with transparency,
 // one image per size, in the order given, so a plain load gets the first).
 //
 // Qt's ICO writer stores a single image per file, so every size is written on its own and
@@ -17,6 +18,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -35,7 +37,7 @@
 
 namespace {
 
-enum class Format { Jpeg, Bmp, Ico };
+enum class Format { Jpeg, Bmp, Png, Ico };
 
 struct Picture {
     QString source;
@@ -55,6 +57,8 @@ std::optional<Format> FormatOf(const QString& name) {
         return Format::Jpeg;
     if (ext == "bmp")
         return Format::Bmp;
+    if (ext == "png")
+        return Format::Png;
     if (ext == "ico")
         return Format::Ico;
     return std::nullopt;
@@ -230,6 +234,10 @@ bool Produce(const Picture& p, const QDir& src, const QDir& out) {
     }
     svg.setAspectRatioMode(Qt::KeepAspectRatio);
     const QString target = out.filePath(p.output);
+    if (!QFileInfo(target).dir().mkpath(".")) {
+        Fail(QString("cannot create the folder of %1").arg(target));
+        return false;
+    }
     std::optional<QByteArray> bytes;
     switch (p.format) {
     case Format::Jpeg:
@@ -238,6 +246,9 @@ bool Produce(const Picture& p, const QDir& src, const QDir& out) {
     case Format::Bmp:
         bytes = Encode(Render(svg, p.sizes.front(), true).convertToFormat(QImage::Format_RGB888),
                        "bmp", -1);
+        break;
+    case Format::Png:
+        bytes = Encode(Render(svg, p.sizes.front(), false), "png", -1);
         break;
     case Format::Ico: {
         std::vector<QByteArray> singles;
@@ -262,8 +273,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "uso: velcaro-render-images CARTELLA_SVG CARTELLA_IMMAGINI\n");
+    if (args.size() != 3 && args.size() != 4) {
+        std::fprintf(stderr,
+                     "uso: velcaro-render-images CARTELLA_SVG CARTELLA_IMMAGINI [ELENCO]\n");
         return 2;
     }
     const QDir src(args[1]);
@@ -272,7 +284,7 @@ int main(int argc, char** argv) {
         Fail(QString("cannot create %1").arg(args[2]));
         return 1;
     }
-    const auto pictures = ReadManifest(src.filePath("images.txt"));
+    const auto pictures = ReadManifest(args.size() == 4 ? args[3] : src.filePath("images.txt"));
     if (!pictures)
         return 1;
     int failures = 0;

@@ -89,6 +89,12 @@ std::string Application::ResolvePath(const std::string& programPath) const
     if (parts.size() >= 2 && parts[0] == ".." &&
         (lower(parts[1]) == "velcaro" || parts[1] == base.filename().string()))
         i = 2;
+    // What the user changes lives in the data folder; pictures and help stay beside the program.
+    if (i < parts.size()) {
+        const std::string first = lower(parts[i]);
+        if (first == "dati" || first == "testo" || first == "excel")
+            base = DataDir();
+    }
     fs::path out = base;
     for (; i < parts.size(); ++i) {
         if (parts[i] == "." || parts[i].empty())

@@ -34,6 +34,10 @@ public:
 
     Host& GetHost() const { return *host_; }
     const std::string& ProgramDir() const { return programDir_; }
+    // Where Dati\, Testo\ and EXCEL\ live when that is not the program folder (the installed
+    // program keeps them in the user's data folder); empty: the program folder.
+    const std::string& DataDir() const { return dataDir_.empty() ? programDir_ : dataDir_; }
+    void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
     const std::string& Title() const { return title_; }
     void SetTitle(std::string t) { title_ = std::move(t); }
     const std::string& HelpFile() const { return helpFile_; }
@@ -42,7 +46,8 @@ public:
     void SetHelp(HelpRequests* h) { help_ = h; }
 
     // A path as the program names it ("Images\LOGO.jpg", "..\Velcaro\HELP\AIUTO.HLP")
-    // resolved against the program folder; file names match without regard to case.
+    // resolved against the program folder (Dati\, Testo\, EXCEL\ against the data folder);
+    // file names match without regard to case.
     std::string ResolvePath(const std::string& programPath) const;
 
     // Runs a handler as the event loop would: an exception ends it and its text is shown
@@ -84,6 +89,7 @@ public:
 private:
     Host* host_;
     std::string programDir_;
+    std::string dataDir_;
     std::string title_ = "Velcaro";
     std::string helpFile_;
     HelpRequests* help_ = nullptr;

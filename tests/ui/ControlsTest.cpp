@@ -140,6 +140,31 @@ TEST_F(Fixture, ProgramPathsResolveAgainstTheProgramFolderWithoutRegardToCase)
     EXPECT_EQ(installed.ResolvePath("..\\Velcaro\\HELP\\AIUTO.HLP"), "/usr/lib/velcaro/HELP/AIUTO.HLP");
 }
 
+TEST_F(Fixture, InstalledProgramFindsPicturesBesideItAndTheUsersFilesInTheDataFolder) {
+    Application here(host, "/usr/share/velcaro");
+    here.SetDataDir("/home/anna/.local/share/Velcaro");
+    const struct {
+        const char* fault;
+        const char* asked;
+        const char* expected;
+    } cases[] = {
+        {"help looked for in the data folder", "..\\Velcaro\\HELP\\AIUTO.HLP",
+         "/usr/share/velcaro/HELP/AIUTO.HLP"},
+        {"pictures looked for in the data folder", "Images\\LOGO.jpg",
+         "/usr/share/velcaro/Images/LOGO.jpg"},
+        {"family lists written under /usr", "Testo\\Famiglie Pallet.txt",
+         "/home/anna/.local/share/Velcaro/Testo/Famiglie Pallet.txt"},
+        {"family lists through the prefix written under /usr",
+         "..\\Velcaro\\Testo\\Famiglie Pallet.txt",
+         "/home/anna/.local/share/Velcaro/Testo/Famiglie Pallet.txt"},
+        {"exports saved under /usr", "EXCEL", "/home/anna/.local/share/Velcaro/EXCEL"},
+        {"the database folder matched with its case", "dati\\Velcaro.db",
+         "/home/anna/.local/share/Velcaro/dati/Velcaro.db"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(here.ResolvePath(c.asked), c.expected) << c.fault;
+}
+
 TEST_F(Fixture, MissingPictureIsAClearFileErrorAndThePictureStays)
 {
     Image img(form, "iImage");

@@ -1,0 +1,227 @@
+#include "data/ProgramFolders.h"
+
+#include "platform/Error.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace velcaro::data {
+
+namespace {
+
+// The parts of the writable folder and where the shipped copy of each lives.
+constexpr const char* kDatabaseName = "Velcaro.db";
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+// An XDG base folder: the variable when it holds an absolute path (the XDG rules say a
+// relative one is to be ignored), else the given folder under $HOME.
+fs::path XdgFolder(const Environment& env, const char* variable, const char* underHome) {
+    if (auto value = env(variable); value && !value->empty() && fs::path(*value).is_absolute())
+        return *value;
+    const auto home = env("HOME");
+    if (!home || home->empty())
+        throw Error(std::string("Impossibile trovare la cartella personale dell'utente: né ") +
+                    variable + " né HOME sono impostate.");
+    return fs::path(*home) / underHome;
+}
+
+// A name for the set-aside file that no other file has: the date and time, and a counter
+// when the same second already gave one.
+fs::path SetAsideName(const fs::path& dbFile) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
+    const std::string base = dbFile.string() + ".danneggiato-" + stamp;
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(candidate, ec); ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+// Copies under a temporary name first and renames, so a full disk never leaves half a file
+// where the program looks for a whole one.
+void CopyWhole(const fs::path& from, const fs::path& to) {
+    const fs::path temp = to.string() + ".nuovo";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                        ec);
+    if (!ec)
+        fs::rename(temp, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw Error("Impossibile copiare '" + from.string() + "' in '" + to.string() +
+                    "': " + ec.message() + ".");
+    }
+}
+
+void MakeFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir))
+        throw Error("Impossibile creare la cartella dei dati '" + dir.string() + "': " +
+                    (ec ? ec.message() : std::string("esiste un file con quel nome")) + ".");
+}
+
+} // namespace
+
+ProgramFolders ProgramFolders::InOneFolder(const fs::path& programDir) {
+    return {programDir, programDir, programDir / "Dati" / kDatabaseName, false};
+}
+
+Environment ProcessEnvironment() {
+    return [](const std::string& name) -> std::optional<std::string> {
+        if (const char* value = std::getenv(name.c_str()))
+            return std::string(value);
+        return std::nullopt;
+    };
+}
+
+fs::path ConfigurationFile(const Environment& env) {
+    return XdgFolder(env, "XDG_CONFIG_HOME", ".config") / "Velcaro" / "Velcaro.conf";
+}
+
+std::optional<fs::path> ConfiguredDatabase(const fs::path& confFile) {
+    std::error_code ec;
+    if (!fs::exists(confFile, ec))
+        return std::nullopt;
+    std::ifstream in(confFile);
+    if (!in)
+        throw Error("Impossibile leggere la configurazione '" + confFile.string() + "'.");
+    std::optional<fs::path> database;
+    for (std::string line; std::getline(in, line);) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';')
+            continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos || Trim(line.substr(0, eq)) != "database")
+            continue;
+        const std::string value = Trim(line.substr(eq + 1));
+        if (value.empty())
+            database.reset(); // "database=" brings back the default
+        else
+            database = confFile.parent_path() / value; // an absolute value stays as it is
+    }
+    return database;
+}
+
+ProgramFolders LocateProgramFolders(const fs::path& exeDir, const Environment& env) {
+    const fs::path share = exeDir.parent_path() / kInstalledShareDir;
+    std::error_code ec;
+    if (exeDir.filename() != "bin" || !fs::is_regular_file(share / "Dati" / kDatabaseName, ec))
+        return ProgramFolders::InOneFolder(exeDir);
+    ProgramFolders folders;
+    folders.installed = true;
+    folders.resources = share;
+    folders.data = XdgFolder(env, "XDG_DATA_HOME", ".local/share") / "Velcaro";
+    folders.database = folders.data / "Dati" / kDatabaseName;
+    if (auto configured = ConfiguredDatabase(ConfigurationFile(env)))
+        folders.database = *configured;
+    return folders;
+}
+
+std::string DatabaseDamage(const fs::path& dbFile) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "non si apre";
+    }
+    // Another Velcaro of the same user may be writing: wait for it a little, and a file still
+    // locked after that is in use, not damaged.
+    sqlite3_busy_timeout(db, 2000);
+    std::string damage;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const int code = rc & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        damage.clear();
+    } else if (rc != SQLITE_ROW) {
+        damage = "non è un database";
+    } else {
+        const auto* text = sqlite3_column_text(stmt, 0);
+        if (!text || std::string(reinterpret_cast<const char*>(text)) != "ok")
+            damage = "è rovinato";
+    }
+    sqlite3_finalize(stmt);
+    // A file of no bytes passes the check as an empty database; it holds no tables and is
+    // what a full disk leaves behind, so it is no database of ours either.
+    if (damage.empty() && rc == SQLITE_ROW &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0)
+            damage = "non contiene alcuna tabella";
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return damage;
+}
+
+std::vector<std::string> PrepareUserData(const ProgramFolders& folders) {
+    std::vector<std::string> notices;
+    if (!folders.installed)
+        return notices;
+    for (const char* part : {"Dati", "Testo", "EXCEL"})
+        MakeFolder(folders.data / part);
+
+    // Family lists: each one the user does not have yet; an edited one stays as it is.
+    std::error_code ec;
+    for (fs::directory_iterator it(folders.resources / "Testo", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const fs::path target = folders.data / "Testo" / it->path().filename();
+        std::error_code exists;
+        if (it->is_regular_file() && !fs::exists(target, exists))
+            CopyWhole(it->path(), target);
+    }
+
+    const fs::path shipped = folders.resources / "Dati" / kDatabaseName;
+    const fs::path own = folders.data / "Dati" / kDatabaseName;
+    if (folders.database != own)
+        return notices; // the user's configured file: theirs to look after
+    if (!fs::exists(own, ec)) {
+        CopyWhole(shipped, own);
+        return notices;
+    }
+    const std::string damage = DatabaseDamage(own);
+    if (damage.empty())
+        return notices;
+    // The damaged file and its journal go aside together: a journal left behind would be
+    // played back into the new file.
+    const fs::path aside = SetAsideName(own);
+    fs::rename(own, aside, ec);
+    if (ec)
+        throw Error("Il database '" + own.string() + "' " + damage +
+                    " e non è stato possibile metterlo da parte: " + ec.message() + ".");
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(own.string() + suffix, ignored))
+            fs::rename(own.string() + suffix, aside.string() + suffix, ignored);
+    }
+    CopyWhole(shipped, own);
+    notices.push_back("Il database dei dati '" + own.string() + "' " + damage +
+                      ".\rÈ stato messo da parte come '" + aside.filename().string() +
+                      "' e ricreato con il catalogo di esempio.");
+    return notices;
+}
+
+} // namespace velcaro::data
