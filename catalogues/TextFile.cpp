@@ -1,5 +1,7 @@
 #include "catalogues/TextFile.h"
 
+#include "platform/text/Lines.h"
+
 #include "catalogues/EditorSearch.h"
 #include "platform/Error.h"
 #include "platform/FileError.h"
@@ -149,17 +151,12 @@ std::string DecodeTextFile(std::string_view bytes) {
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            lines.back() += c;
-        }
-    }
+    const auto views = text::SplitLines(text);
+    std::vector<std::string> lines(views.begin(), views.end());
+    // A text that ends with a break, or is empty, has an empty last line: written back, the
+    // break is kept.
+    if (text.empty() || text.back() == '\r' || text.back() == '\n')
+        lines.emplace_back();
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/help/HelpFile.h"
 
+#include "platform/text/Lines.h"
+
 #include "platform/Error.h"
 #include "platform/FileError.h"
 
@@ -78,25 +80,6 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            start = ++i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
-
 std::vector<std::string_view> Tokens(std::string_view s) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
@@ -144,7 +127,7 @@ public:
     std::vector<Topic> Run(std::string_view text) {
         if (StartsWith(text, "\xEF\xBB\xBF"))
             text.remove_prefix(3);
-        const auto lines = SplitLines(text);
+        const auto lines = text::SplitLines(text);
         for (std::size_t n = 0; n < lines.size(); ++n)
             Line(lines[n], static_cast<int>(n) + 1);
         EndTopic();

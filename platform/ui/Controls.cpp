@@ -1,5 +1,7 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/text/Lines.h"
+
 #include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/ui/Application.h"
@@ -699,22 +701,8 @@ void Memo::SetText(std::string t)
 }
 std::vector<std::string> Memo::Lines() const
 {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (size_t i = 0; i < text_.size(); ++i) {
-        const char c = text_[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n')
-                ++i;
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        lines.push_back(cur);
-    return lines;
+    const auto views = text::SplitLines(text_);
+    return {views.begin(), views.end()};
 }
 void Memo::UserType(const std::string& text)
 {
