@@ -458,20 +458,20 @@ Form* Runner::FindForm(const std::string& name) const
     return f;
 }
 
-Control* Runner::FindControl(const std::string& spec) const
+Control* Runner::FindControl(const std::string& reference) const
 {
     if (!s_->program)
         Stop("il programma non è avviato ('start')");
-    const auto dot = spec.find('.');
+    const auto dot = reference.find('.');
     Form* form = nullptr;
-    std::string name = spec;
+    std::string name = reference;
     if (dot != std::string::npos) {
-        form = FindForm(spec.substr(0, dot));
-        name = spec.substr(dot + 1);
+        form = FindForm(reference.substr(0, dot));
+        name = reference.substr(dot + 1);
     } else {
         form = s_->program->app.ActiveForm();
         if (!form)
-            Stop("nessuna finestra aperta per " + spec);
+            Stop("nessuna finestra aperta per " + reference);
     }
     Control* c = form->FindControl(name);
     if (!c)
@@ -479,9 +479,9 @@ Control* Runner::FindControl(const std::string& spec) const
     return c;
 }
 
-Control* Runner::FindEnabledControl(const std::string& spec) const
+Control* Runner::FindEnabledControl(const std::string& reference) const
 {
-    Control* c = FindControl(spec);
+    Control* c = FindControl(reference);
     if (!c->Enabled())
         Stop("il controllo " + c->Owner().Name() + "." + c->Name() + " è disattivato");
     if (!c->Visible())
@@ -489,24 +489,24 @@ Control* Runner::FindEnabledControl(const std::string& spec) const
     return c;
 }
 
-store::Table* Runner::FindCursor(const std::string& spec) const
+store::Table* Runner::FindCursor(const std::string& reference) const
 {
     if (!s_->program)
         Stop("il programma non è avviato ('start')");
-    std::string name = spec;
+    std::string name = reference;
     if (name.rfind("dmModuloDati.", 0) == 0)
         name = name.substr(13);
     store::Table* t = s_->program->dmModuloDati->FindCursor(name);
     if (!t)
-        Stop("cursore sconosciuto: " + spec);
+        Stop("cursore sconosciuto: " + reference);
     return t;
 }
 
-store::DataSource* Runner::FindDataSource(const std::string& spec) const
+store::DataSource* Runner::FindDataSource(const std::string& reference) const
 {
     if (!s_->program)
         Stop("il programma non è avviato ('start')");
-    std::string name = spec;
+    std::string name = reference;
     if (name.rfind("dmModuloDati.", 0) == 0)
         name = name.substr(13);
     return s_->program->dmModuloDati->FindDataSource(name);

@@ -53,10 +53,10 @@ private:
     void QtAction(const Line& line, ui::Control& c);
 
     ui::Form* FindForm(const std::string& name) const;
-    ui::Control* FindControl(const std::string& spec) const;
-    ui::Control* FindEnabledControl(const std::string& spec) const;
-    store::Table* FindCursor(const std::string& spec) const;
-    store::DataSource* FindDataSource(const std::string& spec) const;
+    ui::Control* FindControl(const std::string& reference) const;
+    ui::Control* FindEnabledControl(const std::string& reference) const;
+    store::Table* FindCursor(const std::string& reference) const;
+    store::DataSource* FindDataSource(const std::string& reference) const;
 
     void Pass();
     void Fail(int line, const std::string& expected, const std::string& got);
