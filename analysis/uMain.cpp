@@ -322,7 +322,10 @@ void TMainForm::WriteSolutions(const std::array<RigaSoluzione, kNumeroSoluzioni>
     }
 }
 
-void TMainForm::bbCalcoliClick()
+// The checks of "Calcola", in their order: each refusal shows its message and the error
+// summary, puts the focus where it names one, and gives false. The separator thickness read
+// on the way is handed back.
+bool TMainForm::DatiCalcoloAccettati(std::int32_t& spessore)
 {
     // A failed check: its message, the error summary, the focus where one is named.
     auto refuse = [this](const std::string& message, ui::Control* focus) {
@@ -330,9 +333,9 @@ void TMainForm::bbCalcoliClick()
         ConfermaDati(false);
         if (focus)
             focus->SetFocus();
+        return false;
     };
 
-    state.CalcoloEffettuato = false;
     if (cbCategorieContenitori.Text().empty())
         return refuse("Manca la CATEGORIA CONTENITORE", &cbCategorieContenitori);
     if (cbNormalizzato.KeyValue().empty())
@@ -385,7 +388,7 @@ void TMainForm::bbCalcoliClick()
         if (!(TrimmedInt(*compenetra[i].first) < lati[i]))
             return refuse(compenetra[i].second, compenetra[i].first);
 
-    std::int32_t spessore = 0;
+    spessore = 0;
     if (tramezzi) {
         spessore = text::StrToInt(dbeSpessoreSeparatore.Text());
         if (spessore == 0)
@@ -403,9 +406,12 @@ void TMainForm::bbCalcoliClick()
                              "Saranno considerati solo Framezzi.",
                              {ui::DialogButton::Yes});
     }
-    if (!ConfermaDati(true))
-        return;
+    return ConfermaDati(true);
+}
 
+// The piece as the window shows it, nesting included.
+Pezzo TMainForm::PezzoDaCalcolare()
+{
     Pezzo pezzo;
     pezzo.larghezza = TrimmedInt(meLarghezzaManufatto);
     pezzo.lunghezza = TrimmedInt(meLunghezzaManufatto);
@@ -413,17 +419,23 @@ void TMainForm::bbCalcoliClick()
     pezzo.compenetraLarghezza = TrimmedInt(meLarghezzaCompenetra);
     pezzo.compenetraLunghezza = TrimmedInt(meLunghezzaCompenetra);
     pezzo.compenetraAltezza = TrimmedInt(meAltezzaCompenetra);
+    return pezzo;
+}
+
+// The chosen container's useful sizes.
+Contenitore TMainForm::ContenitoreScelto()
+{
     Contenitore contenitore;
     contenitore.lunghezzaUtile = TrimmedInt(eLunghezzaUtile);
     contenitore.larghezzaUtile = TrimmedInt(eLarghezzaUtile);
     contenitore.altezzaUtile = TrimmedInt(eAltezzaUtile);
-    const Tramezzi sheets{tramezzi, spessore, cbFondo.Checked(), cbTesta.Checked()};
-    // All six solutions are counted before the tables are touched: a count that does not
-    // fit in 32 bits is refused with the previous results still in place.
-    const auto rows = CalcolaSoluzioni(contenitore, pezzo, sheets);
+    return contenitore;
+}
 
-    // The old results go and the new ones come in one transaction: the tables never hold
-    // half a calculation, and the disk is flushed once instead of once per row.
+// The old results go and the new ones come in one transaction: the tables never hold half a
+// calculation, and the disk is flushed once instead of once per row.
+void TMainForm::ScriviSoluzioni(const std::array<RigaSoluzione, kNumeroSoluzioni>& rows)
+{
     store::Database& db = *dm.tbCalcoli.GetDatabase();
     db.Begin();
     try {
@@ -438,9 +450,12 @@ void TMainForm::bbCalcoliClick()
         dm.tbAppoggioStrati.Open();
         throw;
     }
-    dm.tbCalcoli.First();
-    ShowModalIfThere(fCalcoli);
+}
 
+// The report records of the container, the separators (when considered) and the vehicle.
+void TMainForm::ScriviRecordCalcolo()
+{
+    const bool tramezzi = rgTramezzi.ItemIndex() == 1;
     data::TExcelContenitore& c = state.ExcelContenitore;
     c.Famiglia = cbCategorieContenitori.Text();
     c.Contenitore = cbNormalizzato.Text();
@@ -473,6 +488,22 @@ void TMainForm::bbCalcoliClick()
     m.Lunghezza = dm.tbAutomezziLunghezza->AsInteger();
     m.Altezza = dm.tbAutomezziAltezza->AsInteger();
 
+}
+
+void TMainForm::bbCalcoliClick()
+{
+    state.CalcoloEffettuato = false;
+    std::int32_t spessore = 0;
+    if (!DatiCalcoloAccettati(spessore))
+        return;
+    const Tramezzi sheets{rgTramezzi.ItemIndex() == 1, spessore, cbFondo.Checked(), cbTesta.Checked()};
+    // All six solutions are counted before the tables are touched: a count that does not
+    // fit in 32 bits is refused with the previous results still in place.
+    const auto rows = CalcolaSoluzioni(ContenitoreScelto(), PezzoDaCalcolare(), sheets);
+    ScriviSoluzioni(rows);
+    dm.tbCalcoli.First();
+    ShowModalIfThere(fCalcoli);
+    ScriviRecordCalcolo();
     state.CalcoloEffettuato = true;
 }
 

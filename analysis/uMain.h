@@ -123,6 +123,12 @@ private:
     // Empties the two result tables and appends the six solutions and their layer counts.
     void WriteSolutions(const std::array<RigaSoluzione, kNumeroSoluzioni>& rows);
     void ShowModalIfThere(ui::Form* form);
+    // The steps of "Calcola".
+    bool DatiCalcoloAccettati(std::int32_t& spessore);
+    Pezzo PezzoDaCalcolare();
+    Contenitore ContenitoreScelto();
+    void ScriviSoluzioni(const std::array<RigaSoluzione, kNumeroSoluzioni>& rows);
+    void ScriviRecordCalcolo();
 };
 
 // The masked edits' mask and the text of an edit that holds no entry.
