@@ -411,6 +411,12 @@ void TfCalcoli::bbOKClick() {
                          {ui::DialogButton::OK});
         return;
     }
+    ImportaNellaFinestraPrincipale();
+    ScriviRecordComponente();
+}
+
+// The chosen solution, as filled, written into the main window's figures.
+void TfCalcoli::ImportaNellaFinestraPrincipale() {
     analysis::TMainForm& m = MainForm;
     const bool aggiunti = cbAggiungereStrato.Checked();
     const bool riempita = Riempita();
@@ -469,7 +475,15 @@ void TfCalcoli::bbOKClick() {
     if (aggiunti && fUltimoStrato)
         carico = text::StrToFloat(fUltimoStrato->leCarico.Text());
     m.eCarico.SetText(FormatFloat("#,#0.00", carico));
+}
 
+// The report record of the piece and of the chosen solution, read from the main window as
+// just written.
+void TfCalcoli::ScriviRecordComponente() {
+    analysis::TMainForm& m = MainForm;
+    const bool riempita = Riempita();
+    const std::int32_t quantita = Campo(dm.tbCalcoliQuantita);
+    const std::int32_t satura = Campo(dm.tbCalcoliQuantitaSatura);
     auto intero = [](const ui::Control& c) { return StrToInt(FindPointString(c.Text())); };
     auto pezzo = [](const ui::Control& c) { return StrToInt(Trim(c.Text())); };
     data::TExcelComponente& x = state.ExcelComponente;

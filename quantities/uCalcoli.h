@@ -112,6 +112,9 @@ public:
     ui::StatusBar sbCalcoli;
 
 private:
+    // The steps of OK.
+    void ImportaNellaFinestraPrincipale();
+    void ScriviRecordComponente();
     // The main window's inputs, converted when a handler reads them.
     ImpostazioniTramezzi Tramezzi() const;
     std::int32_t PesoPezzo() const;  // g
