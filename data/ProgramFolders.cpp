@@ -1,5 +1,7 @@
 #include "data/ProgramFolders.h"
 
+#include "platform/store/Statement.h"
+
 #include "platform/Error.h"
 
 #include <sqlite3.h>
@@ -149,31 +151,31 @@ std::string DatabaseDamage(const fs::path& dbFile) {
     // locked after that is in use, not damaged.
     sqlite3_busy_timeout(db, 2000);
     std::string damage;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    const int code = rc & 0xff;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-        damage.clear();
-    } else if (rc != SQLITE_ROW) {
-        damage = "non è un database";
-    } else {
-        const auto* text = sqlite3_column_text(stmt, 0);
-        if (!text || std::string(reinterpret_cast<const char*>(text)) != "ok")
-            damage = "è rovinato";
+    int rc = SQLITE_ERROR;
+    {
+        store::Statement check(db, "PRAGMA quick_check");
+        rc = check.PrepareResult();
+        if (check)
+            rc = sqlite3_step(check.get());
+        const int code = rc & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            damage.clear();
+        } else if (rc != SQLITE_ROW) {
+            damage = "non è un database";
+        } else {
+            const auto* text = sqlite3_column_text(check.get(), 0);
+            if (!text || std::string(reinterpret_cast<const char*>(text)) != "ok")
+                damage = "è rovinato";
+        }
     }
-    sqlite3_finalize(stmt);
     // A file of no bytes passes the check as an empty database; it holds no tables and is
     // what a full disk leaves behind, so it is no database of ours either.
-    if (damage.empty() && rc == SQLITE_ROW &&
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &stmt,
-                           nullptr) == SQLITE_OK) {
-        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0)
+    if (damage.empty() && rc == SQLITE_ROW) {
+        store::Statement tables(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+        if (tables && sqlite3_step(tables.get()) == SQLITE_ROW &&
+            sqlite3_column_int(tables.get(), 0) == 0)
             damage = "non contiene alcuna tabella";
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
     return damage;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/store/Database.h"
 
+#include "platform/store/Statement.h"
+
 #include "platform/Error.h"
 #include "platform/store/Schema.h"
 
@@ -135,21 +137,17 @@ std::string Database::FailureText(int code, const std::string& action) const {
 std::string Database::QuickCheck() const {
     // The check names b-trees by their root page; sqlite_master says whose they are.
     std::map<long, std::string> owners;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT rootpage, tbl_name FROM sqlite_master", -1, &stmt,
-                           nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            if (const auto* owner = sqlite3_column_text(stmt, 1))
-                owners[sqlite3_column_int64(stmt, 0)] = reinterpret_cast<const char*>(owner);
+    if (Statement master(db_, "SELECT rootpage, tbl_name FROM sqlite_master"); master) {
+        while (sqlite3_step(master.get()) == SQLITE_ROW)
+            if (const auto* owner = sqlite3_column_text(master.get(), 1))
+                owners[sqlite3_column_int64(master.get(), 0)] = reinterpret_cast<const char*>(owner);
     }
-    sqlite3_finalize(stmt);
     std::vector<std::string> problems;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(20)", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            if (const auto* line = sqlite3_column_text(stmt, 0))
+    int rc = SQLITE_ERROR;
+    if (Statement check(db_, "PRAGMA quick_check(20)"); check)
+        while ((rc = sqlite3_step(check.get())) == SQLITE_ROW)
+            if (const auto* line = sqlite3_column_text(check.get(), 0))
                 problems.emplace_back(reinterpret_cast<const char*>(line));
-    sqlite3_finalize(stmt);
     if (rc == SQLITE_DONE && problems.size() == 1 && problems[0] == "ok")
         return {};
     std::set<std::string> tables;
@@ -171,12 +169,11 @@ std::string Database::QuickCheck() const {
         for (const auto& [root, owner] : owners)
             names.insert(owner);
         for (const std::string& name : names) {
-            const std::string sql = "SELECT * FROM " + QuoteIdentifier(name);
-            int step = sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr);
-            if (step == SQLITE_OK)
-                while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Statement all(db_, "SELECT * FROM " + QuoteIdentifier(name));
+            int step = SQLITE_ERROR;
+            if (all)
+                while ((step = sqlite3_step(all.get())) == SQLITE_ROW) {
                 }
-            sqlite3_finalize(stmt);
             if (step != SQLITE_DONE)
                 tables.insert("'" + name + "'");
         }
@@ -195,22 +192,19 @@ bool Database::ReadOnly() const {
 }
 
 std::string Database::FindTable(const std::string& name) const {
-    sqlite3_stmt* stmt = nullptr;
-    const char* sql =
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    Statement stmt(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    if (!stmt) {
         if (std::string known = FailureText(sqlite3_extended_errcode(db_), "leggere il database");
             !known.empty())
             throw Error(known);
         throw Error(std::string("Errore del database '") + kName + "': " + sqlite3_errmsg(db_) +
                     ".");
     }
-    sqlite3_bind_text(stmt, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     std::string found;
-    const int rc = sqlite3_step(stmt);
+    const int rc = sqlite3_step(stmt.get());
     if (rc == SQLITE_ROW)
-        found = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
+        found = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         if (std::string known = FailureText(rc, "leggere il database"); !known.empty())
             throw Error(known);

@@ -1,5 +1,7 @@
 #include "platform/store/Table.h"
 
+#include "platform/store/Statement.h"
+
 #include "platform/Error.h"
 #include "platform/store/Database.h"
 #include "platform/text/Checked.h"
@@ -574,18 +576,14 @@ struct Table::Impl {
     }
 
     void CheckColumns() {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db->Handle(), "SELECT name FROM pragma_table_info(?1)", -1, &stmt,
-                               nullptr) != SQLITE_OK) {
-            sqlite3_finalize(stmt);
+        Statement stmt(db->Handle(), "SELECT name FROM pragma_table_info(?1)");
+        if (!stmt)
             ThrowSql("apertura");
-        }
-        sqlite3_bind_text(stmt, 1, sqlName.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt.get(), 1, sqlName.c_str(), -1, SQLITE_TRANSIENT);
         std::vector<std::string> columns;
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
         if (rc != SQLITE_DONE)
             ThrowSql("apertura");
         for (std::size_t i = 0; i < storedCount; ++i) {

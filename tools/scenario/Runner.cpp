@@ -3,6 +3,7 @@
 #include "analysis/Startup.h"
 #include "platform/Error.h"
 #include "platform/store/Database.h"
+#include "platform/store/Statement.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Regional.h"
@@ -885,17 +886,14 @@ void Runner::Check(const Line& line)
             Fail(n, std::to_string(expected) + " rows in " + table, "no such table");
             return;
         }
-        sqlite3_stmt* st = nullptr;
         std::string quoted = "\"";
         for (char ch : actual)
             quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
         quoted += "\"";
-        const std::string sql = "SELECT count(*) FROM " + quoted;
         int got = -1;
-        if (sqlite3_prepare_v2(db->Handle(), sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            got = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+        if (store::Statement count(db->Handle(), "SELECT count(*) FROM " + quoted);
+            count && sqlite3_step(count.get()) == SQLITE_ROW)
+            got = sqlite3_column_int(count.get(), 0);
         if (got == expected)
             Pass();
         else
@@ -906,12 +904,10 @@ void Runner::Check(const Line& line)
         // An extension: the rows of a query on the database file, columns joined with ";",
         // rows with "|", an empty value for NULL.
         auto db = store::Database::Open((s_->dir / "Dati" / "Velcaro.db").string());
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db->Handle(), arg(2).text.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            const std::string message = sqlite3_errmsg(db->Handle());
-            sqlite3_finalize(st);
-            Stop("query non valida: " + message);
-        }
+        store::Statement query(db->Handle(), arg(2).text);
+        if (!query)
+            Stop(std::string("query non valida: ") + sqlite3_errmsg(db->Handle()));
+        sqlite3_stmt* st = query.get();
         std::string got;
         bool firstRow = true;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -925,7 +921,6 @@ void Runner::Check(const Line& line)
                     got += reinterpret_cast<const char*>(t);
             }
         }
-        sqlite3_finalize(st);
         if (arg(3).text != "=")
             Stop("'expect query' vuole '='");
         compare(arg(4).text, got);
