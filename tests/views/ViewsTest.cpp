@@ -40,6 +40,15 @@ namespace {
 struct Views : ::testing::Test {
     qt::QtHost host;
     Program program{host, VELCARO_PROGRAM_DIR_DEFAULT};
+
+    // The start-up with every window's view made, without the splash's pause.
+    void StartWithViews(ProgramViews& views)
+    {
+        StartOptions options;
+        options.splashDelay = false;
+        views.Install(options);
+        program.Start(options);
+    }
 };
 
 std::string Joined(const std::vector<std::string>& v)
@@ -95,10 +104,7 @@ TEST_F(Views, StartUpBuildsTheViewsAndShowsTheMainWindowOnItsLogo)
         return ui::DialogButton::OK;
     };
     ProgramViews views(program, host);
-    StartOptions options;
-    options.splashDelay = false;
-    views.Install(options);
-    program.Start(options);
+    StartWithViews(views);
     EXPECT_TRUE(program.MainForm->Visible());
     ASSERT_NE(views.MainWindow(), nullptr);
     EXPECT_TRUE(views.MainWindow()->isVisible());
@@ -142,10 +148,7 @@ TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
 {
     host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
     ProgramViews views(program, host);
-    StartOptions options;
-    options.splashDelay = false;
-    views.Install(options);
-    program.Start(options);
+    StartWithViews(views);
     for (ui::Form* form : std::vector<ui::Form*>{program.MainForm, program.fCalcoli,
                                                   program.fCostoTrasporto, program.fUltimoStrato}) {
         QWidget* window = host.WindowOf(*form);
@@ -182,10 +185,7 @@ TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
 TEST_F(Views, AClickWhoseReleaseAnExitCheckBoxTookStillPressesTheButton)
 {
     ProgramViews views(program, host);
-    StartOptions options;
-    options.splashDelay = false;
-    views.Install(options);
-    program.Start(options);
+    StartWithViews(views);
     auto& cost = *program.fCostoTrasporto;
     QWidget* window = host.WindowOf(cost);
     ASSERT_NE(window, nullptr);
@@ -226,10 +226,7 @@ TEST_F(Views, AClickWhoseReleaseAnExitCheckBoxTookStillPressesTheButton)
 TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped)
 {
     ProgramViews views(program, host);
-    StartOptions options;
-    options.splashDelay = false;
-    views.Install(options);
-    program.Start(options);
+    StartWithViews(views);
     QWidget* window = views.MainWindow();
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
@@ -250,10 +247,7 @@ TEST_F(Views, TextsAreNeitherClippedNorCrowded)
 {
     host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
     ProgramViews views(program, host);
-    StartOptions options;
-    options.splashDelay = false;
-    views.Install(options);
-    program.Start(options);
+    StartWithViews(views);
     QWidget* window = views.MainWindow();
     program.app.Dispatch([&] { program.MainForm->cbCategorieContenitori.UserChoose("CASSA di LEGNO"); });
     auto* models = window->findChild<QComboBox*>("cbNormalizzato");
@@ -300,10 +294,7 @@ TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
 TEST_F(Views, QuantityWindowGridShowsTheSolutionColumnsWithTheirTitles)
 {
     ProgramViews views(program, host);
-    StartOptions options;
-    options.splashDelay = false;
-    views.Install(options);
-    program.Start(options);
+    StartWithViews(views);
     QWidget* window = host.WindowOf(*program.fCalcoli);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "SCELTA delle QUANTITA'");
@@ -340,10 +331,7 @@ TEST_F(Views, ExportWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
 TEST_F(Views, ProgressWindowTicksItsStepsAndDisablesTheMainWindowWhileShown)
 {
     ProgramViews views(program, host);
-    StartOptions options;
-    options.splashDelay = false;
-    views.Install(options);
-    program.Start(options);
+    StartWithViews(views);
     QWidget* window = host.WindowOf(*program.Progress);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Visualizza progressione cicli...");
