@@ -11,6 +11,8 @@ constexpr char32_t kHigh[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -30,7 +32,6 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-// Decodes one UTF-8 sequence at i; returns false for a malformed one.
 bool DecodeUtf8(std::string_view s, size_t& i, char32_t& c)
 {
     const auto b0 = static_cast<unsigned char>(s[i]);
@@ -63,7 +64,6 @@ bool DecodeUtf8(std::string_view s, size_t& i, char32_t& c)
     i += static_cast<size_t>(extra) + 1;
     return true;
 }
-} // namespace
 
 std::string Cp1252ToUtf8(std::string_view bytes)
 {
