@@ -64,6 +64,17 @@ std::vector<QRadioButton*> RadioParts(QWidget* group)
     return parts;
 }
 
+// One character typed: QTest's own typing knows ASCII keys only, so any other character
+// goes as the key event a keyboard layout would give for it, its text carrying the character.
+void TypeCharacter(QWidget* target, QChar ch)
+{
+    if (ch.unicode() < 0x80) {
+        QTest::keyClick(target, ch.toLatin1());
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
 } // namespace
 
 struct QtDriver::Impl {
@@ -218,7 +229,7 @@ void QtDriver::Type(ui::Control& c, const std::string& text)
                     QTest::keyClick(target, Qt::Key_Return);
                 continue;
             }
-            QTest::keyClicks(target, QString(ch));
+            TypeCharacter(target, ch);
         }
     }
     Settle();
@@ -406,7 +417,8 @@ void QtDriver::Key(ui::Form& f, const std::string& key)
     else if (key == "F3")
         QTest::keyClick(target, Qt::Key_F3);
     else if (!key.empty())
-        QTest::keyClicks(target, qt::ToQt(key));
+        for (QChar ch : qt::ToQt(key))
+            TypeCharacter(target, ch);
     Settle();
 }
 

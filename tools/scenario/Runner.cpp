@@ -208,6 +208,8 @@ struct Runner::State {
         ui::DialogButton answer;
     };
     std::optional<StopAt> stopAt;
+    // A script error met inside a modal window of the Qt mode, raised once the window is left.
+    std::optional<std::string> pendingStop;
 };
 
 fs::path DefaultProgramDir()
@@ -342,6 +344,29 @@ void Runner::RunUntilClosed(Form& form)
     }
 }
 
+// A modal window under the real widgets runs inside a Qt event handler, which lets no
+// exception through: a script error there closes the window, is kept, and stops the script
+// once the action that opened the window returns.
+void Runner::RunModalInQt(Form& form)
+{
+    try {
+        RunUntilClosed(form);
+    } catch (const ScriptError& e) {
+        if (!s_->pendingStop)
+            s_->pendingStop = e.message;
+        form.SetModalResult(ui::mrCancel);
+    }
+}
+
+void Runner::RethrowPendingStop()
+{
+    if (s_->pendingStop) {
+        const std::string message = *s_->pendingStop;
+        s_->pendingStop.reset();
+        Stop(message);
+    }
+}
+
 // The progress window processes events after each step: a STOP click the script placed
 // after step K is seen then, and its question answered ahead of the queued answers.
 void Runner::DeliverStop()
@@ -370,6 +395,8 @@ void Runner::Execute(const Line& line)
         Check(line);
     else
         Action(line);
+    if (s_->qt)
+        RethrowPendingStop();
     ReportUnansweredDialogs(line.number);
 }
 
@@ -432,7 +459,7 @@ void Runner::Setup(const Line& line)
             s_->qt = std::make_unique<QtDriver>(s_->qtLog, [](const std::string& m) { Stop(m); });
             s_->program = std::make_unique<analysis::Program>(s_->qt->Host(), s_->dir.string());
             s_->qt->Install(
-                *s_->program, options, [this](Form& f) { RunUntilClosed(f); },
+                *s_->program, options, [this](Form& f) { RunModalInQt(f); },
                 [this] { DeliverStop(); });
         } else {
             s_->host = std::make_unique<ui::ScriptedHost>();

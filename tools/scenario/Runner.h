@@ -47,6 +47,8 @@ private:
     struct State;
     void Execute(const Line& line);
     void RunUntilClosed(ui::Form& form);
+    void RunModalInQt(ui::Form& form);
+    void RethrowPendingStop();
     void Setup(const Line& line);
     void Action(const Line& line);
     void Check(const Line& line);
