@@ -27,7 +27,6 @@ CONTAINER = ("sql \"INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larg
 PIECE = ["mePesoManufatto", "meLarghezzaManufatto", "meLunghezzaManufatto", "meAltezzaManufatto"]
 COMPENETRA = ["meLarghezzaCompenetra", "meLunghezzaCompenetra", "meAltezzaCompenetra"]
 MAIN_LISTS = ["cbCategorieContenitori", "cbNormalizzato", "cbMezzo"]
-ANSWERS = ["Yes", "No", "OK", "Cancel"]
 
 
 ASCII_ONLY = False
@@ -84,10 +83,6 @@ class Walk:
         self.steps += 1
         self.action_lines.add(len(self.lines))
 
-    def maybe_answer(self, p=0.3):
-        if self.rnd.random() < p:
-            n = self.rnd.randrange(1, 3)
-            self.lines.append("answer " + " ".join(self.rnd.choice(ANSWERS) for _ in range(n)))
 
     # The main window, with no form of its own open.
     def main_step(self):
@@ -119,7 +114,6 @@ class Walk:
                 self.act('choose MainForm.rgTramezzi "Si"')
                 self.tramezzi = True
         elif c < 0.78:
-            self.maybe_answer()
             button = r.choice(["bbHelp", "bbCancel", "bbCancel"])
             self.act("click MainForm.%s" % button)
             if button == "bbCancel":
@@ -160,13 +154,14 @@ class Walk:
             arg = r.choice(["up", "down", "up", "down", str(small_int(r))])
             self.act("spin fCalcoli.seModificaStrati %s" % arg)
         elif c < 0.52:
-            self.maybe_answer()
             self.act("click fCalcoli.bbScriviStrati")
         elif c < 0.60:
-            self.maybe_answer()
-            self.act("click fCalcoli.%s" % r.choice(["tbCalcolatrice", "ToolButton4", "tbStop"]))
+            button = r.choice(["tbCalcolatrice", "ToolButton4", "tbStop"])
+            if button == "tbStop":
+                # "Non è stata apportata alcuna variante … Confermi?": No keeps the window open.
+                self.lines.append("answer No")
+            self.act("click fCalcoli.%s" % button)
         elif c < 0.70:
-            self.maybe_answer()
             self.act("key fCalcoli %s" % r.choice(["Enter", "Esc", "F1"]))
         elif c < 0.78:
             self.act("dropdown fCalcoli.cbUltimoStrato")
@@ -182,25 +177,31 @@ class Walk:
         if self.rnd.random() < 0.4:
             # Right after the calculation the second row (solution 4) has room to fill.
             self.act("row fCalcoli.DBGrid1 2")
-            self.maybe_answer()
             self.act("click fCalcoli.bbRiempiVuoti")
             if self.rnd.random() < 0.5:
                 self.act("click fCalcoli.bbEliminaRiempimento")
         for _ in range(n):
             self.calc_step()
-        self.maybe_answer(0.5)
-        self.act(self.rnd.choice(["click fCalcoli.bbClose", "close fCalcoli"]))
+        if self.rnd.random() < 0.2:
+            self.lines.append("answer OK")
+            self.act("click fCalcoli.tbStop")
+        else:
+            self.act(self.rnd.choice(["click fCalcoli.bbClose", "close fCalcoli"]))
 
     def cost(self, n, index):
         """After a calculation: the export's cost window, then the export or not."""
         r = self.rnd
+        accept = r.random() < 0.5
+        asks = False  # the export ends with "Desideri aprire il File?"
         if r.random() < 0.5:
             self.lines.append("cancelfile")
         else:
             self.lines.append('savefile "EXCEL/walk%d"' % index)
+            asks = accept
             if r.random() < 0.3:
-                self.lines.append("stop-at %d %s" % (r.randrange(0, 9), r.choice(["Yes", "No"])))
-        self.lines.append("answer No")
+                stop = r.choice(["Yes", "No"])
+                self.lines.append("stop-at %d %s" % (r.randrange(1, 8), stop))
+                asks = accept and stop == "No"
         self.act("click MainForm.bbStampa")
         for _ in range(n):
             c = r.random()
@@ -212,8 +213,10 @@ class Walk:
                 self.act("click fCostoTrasporto.BitBtn1")
             else:
                 self.act("key fCostoTrasporto %s" % r.choice(["F1", '"5"', '","', '"a"']))
-        if r.random() < 0.5:
+        if accept:
             self.act("type fCostoTrasporto.meCostoTrasporto %s" % common.quote(str(r.randrange(1, 999999))))
+            if asks:
+                self.lines.append("answer %s" % r.choice(["Yes", "No"]))
             self.act("click fCostoTrasporto.bbOK")
         else:
             self.act(r.choice(["click fCostoTrasporto.bbCANCEL", "key fCostoTrasporto Esc"]))
