@@ -140,6 +140,8 @@ def main():
             rc = proc.wait()
             if rc != -signal.SIGKILL:
                 tally["finished"] += 1  # ended before the kill: its folder is gone
+                # The first whole run may have been slow (cold caches): aim within this one.
+                durations[key] = min(durations[key], time.monotonic() - t0)
             folders = [os.path.join(tmp, d) for d in os.listdir(tmp) if d.startswith("velcaro-scn-")]
             if not folders:
                 tally["no folder"] += 1
