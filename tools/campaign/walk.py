@@ -137,7 +137,7 @@ class Walk:
         self.act('choose MainForm.cbNormalizzato "Cassa prova"')
         for name, val in zip(PIECE, ["250", "300", "400", "200"]):
             self.act("type MainForm.%s %s" % (name, common.quote(val)))
-        self.act("answer Yes")
+        self.lines.append("answer Yes")
         self.act("click MainForm.bbCalcoli")
 
     def calc_step(self):
