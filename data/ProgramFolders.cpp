@@ -176,6 +176,7 @@ std::string DatabaseDamage(const fs::path& dbFile) {
             sqlite3_column_int(tables.get(), 0) == 0)
             damage = "non contiene alcuna tabella";
     }
+    sqlite3_close(db); // the statements above are finalized by now
     return damage;
 }
 
