@@ -463,25 +463,10 @@ void Binder::Connect(Entry& e) {
         connect(cb, &QComboBox::activated, this, [this, &e](int index) {
             if (syncing_)
                 return;
-            if (e.listOpen) {
-                PickFromList(e, index);
-                return;
-            }
-            // Chosen with the keys on the closed list: the whole sequence at once.
-            Forward([&e, index] {
-                switch (e.control->Kind()) {
-                case ControlKind::ComboBox:
-                    static_cast<ui::ComboBox*>(e.control)->UserChoose(index);
-                    break;
-                case ControlKind::DBComboBox:
-                    static_cast<ui::DBComboBox*>(e.control)->UserChoose(index);
-                    break;
-                default:
-                    static_cast<ui::DBLookupComboBox*>(e.control)->UserChoose(index);
-                    break;
-                }
-            });
-            Sync(e);
+            // Chosen with the keys on the closed list, the list opens and closes all the same.
+            if (!e.listOpen)
+                OpenList(e);
+            PickFromList(e, index);
         });
         // The open list: closed without a pick, its close-up handler still runs. The pick, if
         // any, arrives right after the list hides.
