@@ -30,6 +30,7 @@ class QLabel;
 namespace velcaro::qt {
 
 class GridModel;
+class CursorRowsModel;
 
 class Binder : public QObject {
     Q_OBJECT
@@ -59,7 +60,7 @@ private:
         std::vector<int> partIds;                     // navigator: the NavButton of each part
         std::vector<QPointer<QLabel>> panels;         // status bar panels
         GridModel* grid = nullptr;
-        GridModel* lookupModel = nullptr; // lookup list: key, then shown fields
+        CursorRowsModel* lookupModel = nullptr; // lookup list: key, then shown fields
         std::string picture; // the image file shown, as the program names it
         std::string glyph;   // the button picture shown
         int columns = 0;     // radio group: columns laid out
@@ -78,7 +79,7 @@ private:
     void SyncRadios(Entry& e);
     void SyncNavigator(Entry& e);
     void PlaceInTabOrder(QWidget* box, const std::vector<QPointer<QAbstractButton>>& parts);
-    void SyncLookupList(Entry& e, std::vector<std::vector<std::string>> keyedRows);
+    void SyncLookupList(Entry& e);
     void SyncStatusBar(Entry& e);
     void SyncImage(Entry& e);
     void SyncForm();
