@@ -37,6 +37,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <filesystem>
 
@@ -330,18 +331,87 @@ Binder::Binder(ui::Form& form, QWidget* root) : form_(&form), root_(root) {
         InstallFilter(e, e.widget);
         e.control->Observe([this, alive, &e] {
             if (!alive.expired())
-                Sync(e);
+                Refresh(e);
         });
         Sync(e);
     }
     form.Observe([this, alive] {
         if (!alive.expired())
-            SyncForm();
+            RefreshForm();
     });
     SyncForm();
+    LiveBinders().push_back(this);
 }
 
-Binder::~Binder() = default;
+Binder::~Binder() { std::erase(LiveBinders(), this); }
+
+// ---- refreshes held while a handler runs ---------------------------------------------------
+
+namespace {
+int refreshHolds = 0;
+} // namespace
+
+std::vector<Binder*>& Binder::LiveBinders()
+{
+    static std::vector<Binder*> live;
+    return live;
+}
+
+void Binder::HoldRefreshes() { ++refreshHolds; }
+
+void Binder::ReleaseRefreshes()
+{
+    if (refreshHolds > 0)
+        --refreshHolds;
+    // Each handler's end shows its outcome, even inside an outer one still running (a
+    // window's handler inside the modal loop of the handler that showed it).
+    ShowHeldRefreshes();
+}
+
+void Binder::ShowHeldRefreshes()
+{
+    // A binder may go while another shows (a view destroyed by what it shows): work on a copy
+    // and check each one is still alive.
+    const auto binders = LiveBinders();
+    for (Binder* b : binders)
+        if (std::find(LiveBinders().begin(), LiveBinders().end(), b) != LiveBinders().end())
+            b->ShowHeld();
+}
+
+void Binder::Refresh(Entry& e)
+{
+    if (refreshHolds == 0) {
+        Sync(e);
+        return;
+    }
+    if (!e.held) {
+        e.held = true;
+        held_.push_back(&e);
+    }
+}
+
+void Binder::RefreshForm()
+{
+    if (refreshHolds == 0)
+        SyncForm();
+    else
+        formHeld_ = true;
+}
+
+void Binder::ShowHeld()
+{
+    // The controls first, then the form: focus goes to a control already shown enabled.
+    while (!held_.empty()) {
+        std::vector<Entry*> due;
+        due.swap(held_);
+        for (Entry* e : due) {
+            e->held = false;
+            Sync(*e);
+        }
+    }
+    if (std::exchange(formHeld_, false))
+        SyncForm();
+}
 
 std::unique_ptr<Binder> Bind(ui::Form& form, QWidget* root) {
     return std::make_unique<Binder>(form, root);
