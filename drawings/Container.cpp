@@ -42,6 +42,10 @@ struct Altezze {
 
     Mm BaseStrato(int64_t l) const { return base + l * passo; }
     Mm BaseUltimo(int64_t j) const { return cimaStrati + j * passoUltimi + s; }
+    // The height the top layers take, each with the sheet beneath it.
+    Mm SpazioUltimi() const {
+        return ultimi > 0 ? (ultimi - 1) * passoUltimi + altezzaUltimo + s : 0;
+    }
 };
 
 std::string ControllaRiga(const RigaSoluzione& r) {
@@ -204,6 +208,10 @@ std::string Tramezzi(const Altezze& a, bool considerati) {
     return t;
 }
 
+std::string Pezzi(int64_t n) {
+    return std::to_string(n) + (n == 1 ? " pezzo" : " pezzi");
+}
+
 Vista Avviso(std::string titolo, const std::string& avviso) {
     Vista v;
     v.titolo = std::move(titolo);
@@ -278,7 +286,7 @@ Vista Pianta(const DatiContenitore& d, bool ultimo) {
 
     const int64_t griglia = s.nx * s.ny;
     std::string conti = "Q.tà [A] " + std::to_string(s.nx) + " × Q.tà [B] " +
-                        std::to_string(s.ny) + " = " + std::to_string(griglia) + " pezzi";
+                        std::to_string(s.ny) + " = " + Pezzi(griglia);
     if (conUltimi)
         conti = "Soluzione " + std::to_string(riga.ID) + ": " + conti;
     v.didascalia.push_back(conti + " per strato");
@@ -287,8 +295,8 @@ Vista Pianta(const DatiContenitore& d, bool ultimo) {
         std::string riemp = std::string(s.proposta ? "Riempimento proposto" : "Riempimento") +
                             " lungo " + (t.asse == Striscia::Asse::A ? "A" : "B") + ": " +
                             std::to_string(t.n) + " × " + std::to_string(t.m) + " = " +
-                            std::to_string(s.PezziStriscia()) + " pezzi" +
-                            (t.ruotata ? " ruotati" : "");
+                            Pezzi(s.PezziStriscia()) +
+                            (t.ruotata ? (s.PezziStriscia() == 1 ? " ruotato" : " ruotati") : "");
         if (!s.proposta)
             riemp += ", " + std::to_string(griglia + s.PezziStriscia()) + " per strato";
         v.didascalia.push_back(riemp);
@@ -447,11 +455,16 @@ Vista Fianco(const DatiContenitore& d, Striscia::Asse asse) {
     if (fila.nS > 0)
         striscia = std::make_pair(fila.x0, fila.x0 + Campata(fila.latoS, fila.passoS, fila.nS));
     QuoteAsse(v, Lato::Sotto, Campata(fila.lato, fila.passo, fila.n), striscia, W);
+    // Without top layers the layers' part ends over the top sheet, where the height left
+    // over starts; with them, the part the added layers take is the last-layer window's
+    // "Spazio Occ." (each with its sheet), the top sheet above it.
     std::vector<Mm> tagli{0};
     if (a.strati > 0)
         tagli.push_back(a.ultimi > 0 ? a.cimaStrati : a.cima);
-    if (a.ultimi > 0)
+    if (a.ultimi > 0) {
+        tagli.push_back(a.cimaStrati + a.SpazioUltimi());
         tagli.push_back(a.cima);
+    }
     tagli.push_back(r.ContenitoreH);
     std::sort(tagli.begin(), tagli.end());
     tagli.erase(std::unique(tagli.begin(), tagli.end()), tagli.end());
@@ -463,18 +476,17 @@ Vista Fianco(const DatiContenitore& d, Striscia::Asse asse) {
         AggiungiQuota(v, Lato::Destra, 0, a.base, a.base + a.altezzaStrato);
 
     const int64_t perStrato = fila.n + fila.nS;
-    std::string conti = "N° Strati " + std::to_string(a.strati) + " × " +
-                        std::to_string(perStrato) + " pezzi lungo " + v.asseX;
+    std::string conti = "N° Strati " + std::to_string(a.strati) + " × " + Pezzi(perStrato) +
+                        " lungo " + v.asseX;
     if (fila.nS > 0)
-        conti += " (" + std::to_string(fila.nS) + (s.proposta ? " proposti" : "") +
-                 " di riempimento)";
+        conti += " (" + Pezzi(fila.nS) + " di riempimento" + (s.proposta ? ", proposto" : "") +
+                 ")";
     v.didascalia.push_back(conti);
     if (filaSu)
         v.didascalia.push_back("Ultimi strati: " + std::to_string(a.ultimi) + " × " +
-                               std::to_string(filaSu->n + filaSu->nS) + " pezzi (soluzione " +
+                               Pezzi(filaSu->n + filaSu->nS) + " (soluzione " +
                                std::to_string(d.ultimiStrati->riga.ID) + "), " +
-                               std::to_string(a.cima - a.cimaStrati - (a.testa ? a.s : 0)) +
-                               " mm");
+                               std::to_string(a.SpazioUltimi()) + " mm");
     v.didascalia.push_back(Tramezzi(a, d.tramezzi.considerati));
     v.didascalia.push_back("Vuoto [H] " + std::to_string(r.ContenitoreH - a.cima) + " mm");
     Chiudi(v);
@@ -556,7 +568,7 @@ FigureContenitore Figure(const DatiContenitore& d) {
         const Strato u = StratoDi(d.ultimiStrati->riga, d.ultimiStrati->riga.riempita, false);
         f.ultimiStrati = static_cast<std::int32_t>(a.ultimi);
         f.pezziUltimoStrato = u.nx * u.ny + u.PezziStriscia();
-        f.spazioUltimiStrati = (a.ultimi - 1) * a.passoUltimi + a.altezzaUltimo + a.s;
+        f.spazioUltimiStrati = a.SpazioUltimi();
         f.pezziTotali += f.pezziUltimoStrato * a.ultimi;
     }
     f.spazioLiberoH = r.ContenitoreH - a.cima;

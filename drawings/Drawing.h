@@ -80,6 +80,12 @@ struct Quota {
     std::string testo;
 };
 
+// A text written inside a rectangle of the view, when it fits there.
+struct Scritta {
+    Rett dove;
+    std::string testo;
+};
+
 struct Vista {
     std::string titolo;
     std::vector<std::string> didascalia; // the counts, one line each
@@ -88,6 +94,7 @@ struct Vista {
     Rett ambito;   // everything drawn, walls included: what a painter scales to fit
     std::vector<Elemento> elementi; // in painting order
     std::vector<Quota> quote;
+    std::vector<Scritta> scritte;
     // Too many pieces to draw one by one: blocks stand for them (Elemento::quanti > 1).
     bool ridotta = false;
     // Not drawable as given (a size or count out of range); the text says why, in Italian.

@@ -242,7 +242,9 @@ Vista FiancoPallet(const DatiPallet& d, bool lungoLunghezza) {
         v.elementi.push_back({Tipo::SpazioLibero, r});
     if (conMezzo) {
         const Mm sotto = std::max<Mm>(massima, 0);
-        v.elementi.push_back({Tipo::Luce, {0, sotto, W, d.altezzaMezzo - sotto}});
+        const Rett luce{0, sotto, W, d.altezzaMezzo - sotto};
+        v.elementi.push_back({Tipo::Luce, luce});
+        v.scritte.push_back({luce, "luce " + std::to_string(luce.h) + " mm"});
     }
     if (d.altezzaPallet > 0)
         v.elementi.push_back({Tipo::Pallet, {0, 0, W, d.altezzaPallet}});

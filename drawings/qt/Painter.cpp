@@ -282,7 +282,9 @@ Mappa Disegna(QPainter& p, const Vista& v, const QRectF& area, const Stile& s, d
     m.scala = scala > 0 ? scala : Adatta(v, figura);
     const double cx = static_cast<double>(v.ambito.x) + static_cast<double>(v.ambito.w) / 2;
     const double cy = static_cast<double>(v.ambito.y) + static_cast<double>(v.ambito.h) / 2;
-    m.origine = {figura.center().x() - cx * m.scala, figura.center().y() + cy * m.scala};
+    // Centred across, at the top of its room: the caption follows right under it.
+    const double alto = static_cast<double>(v.ambito.h) * m.scala;
+    m.origine = {figura.center().x() - cx * m.scala, figura.top() + alto / 2 + cy * m.scala};
     const Pixel px(p);
 
     if (m.scala > 0) {
@@ -302,13 +304,27 @@ Mappa Disegna(QPainter& p, const Vista& v, const QRectF& area, const Stile& s, d
         if (s.quoteVisibili)
             for (const Quota& q : v.quote)
                 DisegnaQuota(p, px, m, v.ambito, c, q, s);
+        p.setFont(Carattere(s));
+        p.setPen(s.testo);
+        const QFontMetricsF fm(p.font());
+        for (const Scritta& scritta : v.scritte) {
+            const QRectF dove = m.Rettangolo(scritta.dove);
+            const QString t = Testo(scritta.testo);
+            if (fm.horizontalAdvance(t) + 4 <= dove.width() && fm.height() <= dove.height())
+                p.drawText(dove, Qt::AlignCenter, t);
+        }
     }
 
     if (s.didascalia && !v.didascalia.empty()) {
         p.setFont(Carattere(s));
         p.setPen(s.testo);
         const QFontMetricsF fm(p.font());
+        // Under the figure and its dimension lines (at the bottom of the area for a view
+        // with nothing to draw).
         double y = area.bottom() - kMargine - fm.height() * static_cast<double>(v.didascalia.size());
+        if (m.scala > 0)
+            y = std::min(y, m.Punto(0, static_cast<double>(v.ambito.y)).y() +
+                                Fascia(c, Lato::Sotto) + 4);
         for (const std::string& riga : v.didascalia) {
             p.drawText(QRectF(area.left() + kMargine, y, area.width() - 2 * kMargine, fm.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, Testo(riga));

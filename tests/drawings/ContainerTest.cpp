@@ -384,6 +384,12 @@ TEST(TopLayers, OneLayerOfSolution1OnSolution4WithSeparators) {
     for (const Elemento& e : DiTipo(v.lungoA, {Tipo::Tramezzo}))
         fogli.push_back(e.r.y);
     EXPECT_EQ(fogli, (std::vector<Mm>{0, 405, 610}));
+    // Up the side: the layer with its bottom sheet, "Spazio Occ.", the top sheet, the 85 left.
+    std::vector<std::string> quote;
+    for (const Quota& q : v.lungoA.quote)
+        if (q.lato == Lato::Sinistra && q.livello == 0)
+            quote.push_back(q.testo);
+    EXPECT_EQ(quote, (std::vector<std::string>{"405", "205", "5", "85"}));
 }
 
 struct Ultimi {

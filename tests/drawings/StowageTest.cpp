@@ -232,6 +232,9 @@ TEST_P(PalletTable, LayersAndClearance) {
     EXPECT_EQ(lungo.contorno.Alto(), c.altezzaMezzo);
     const auto& q = lungo.quote;
     EXPECT_TRUE(std::any_of(q.begin(), q.end(), [](const Quota& x) { return x.testo == "luce 150"; }));
+    ASSERT_EQ(lungo.scritte.size(), 1u);
+    EXPECT_EQ(lungo.scritte[0].dove, luce[0].r);
+    EXPECT_EQ(lungo.scritte[0].testo, "luce 150 mm");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PalletTable, ::testing::ValuesIn(kPallet),
