@@ -57,7 +57,10 @@ void Dipingi(benchmark::State& state, const DatiContenitore& d) {
 void BM_Container2000(benchmark::State& state) {
     Dipingi(state, CinqueStrati());
 }
-BENCHMARK(BM_Container2000)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Container2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 void BM_Container2000OneLayer(benchmark::State& state) {
     Dipingi(state, UnoStrato());

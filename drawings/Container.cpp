@@ -27,18 +27,18 @@ struct Strato {
 
 // Heights of the container from the bottom, all in mm.
 struct Altezze {
-    Mm s = 0;                   // sheet thickness (0 without separators)
+    Mm s = 0; // sheet thickness (0 without separators)
     bool fondo = false, testa = false;
-    int64_t strati = 0;         // layers of the row
-    Mm base = 0;                // bottom of the first layer
-    Mm passo = 0;               // layer to layer
-    Mm altezzaStrato = 0;       // PezzoH
-    Mm cimaStrati = 0;          // top of the last layer (no top sheet)
-    int64_t ultimi = 0;         // top layers of another orientation
-    Mm passoUltimi = 0;         // their step: sheet + piece - interpenetration
-    Mm altezzaUltimo = 0;       // their PezzoH
-    Mm cima = 0;                // top of everything, top sheet included
-    int64_t fogli = 0;          // sheets
+    int64_t strati = 0;   // layers of the row
+    Mm base = 0;          // bottom of the first layer
+    Mm passo = 0;         // layer to layer
+    Mm altezzaStrato = 0; // PezzoH
+    Mm cimaStrati = 0;    // top of the last layer (no top sheet)
+    int64_t ultimi = 0;   // top layers of another orientation
+    Mm passoUltimi = 0;   // their step: sheet + piece - interpenetration
+    Mm altezzaUltimo = 0; // their PezzoH
+    Mm cima = 0;          // top of everything, top sheet included
+    int64_t fogli = 0;    // sheets
 
     Mm BaseStrato(int64_t l) const { return base + l * passo; }
     Mm BaseUltimo(int64_t j) const { return cimaStrati + j * passoUltimi + s; }
@@ -49,9 +49,8 @@ struct Altezze {
 };
 
 std::string ControllaRiga(const RigaSoluzione& r) {
-    const Mm misure[] = {r.ContenitoreA, r.ContenitoreB, r.ContenitoreH, r.PezzoA,
-                         r.PezzoB,       r.PezzoH,       r.CompenetraA,  r.CompenetraB,
-                         r.CompenetraH};
+    const Mm misure[] = {r.ContenitoreA, r.ContenitoreB, r.ContenitoreH, r.PezzoA,     r.PezzoB,
+                         r.PezzoH,       r.CompenetraA,  r.CompenetraB,  r.CompenetraH};
     for (Mm m : misure)
         if (m < 0 || m > kMaxMisura)
             return "Disegno non disponibile: una misura del contenitore o del pezzo è negativa "
@@ -70,25 +69,28 @@ std::string ControllaRiga(const RigaSoluzione& r) {
 }
 
 std::string Controlla(const DatiContenitore& d) {
+    const char* const kCompenetrazione =
+        "Disegno non disponibile: la Compenetrazione deve essere minore del lato del Pezzo.";
     if (std::string a = ControllaRiga(d.riga); !a.empty())
         return a;
     if (d.strati && (*d.strati < 0 || *d.strati > kMaxMisura))
         return "Disegno non disponibile: il numero di strati è negativo o troppo grande.";
-    if (d.tramezzi.considerati && (d.tramezzi.spessore < 0 || d.tramezzi.spessore > kMaxMisura))
+    const Mm s = d.tramezzi.considerati ? d.tramezzi.spessore : 0;
+    if (s < 0 || s > kMaxMisura)
         return "Disegno non disponibile: lo spessore del Tramezzo è negativo o troppo grande.";
+    // Layers one above the other need a pitch, also when the spin box asks for more of them
+    // than the row holds.
+    if (d.strati.value_or(d.riga.QuantitaH) > 1 && d.riga.PezzoH + s - d.riga.CompenetraH <= 0)
+        return kCompenetrazione;
     if (d.ultimiStrati) {
-        if (std::string a = ControllaRiga(d.ultimiStrati->riga); !a.empty())
+        const UltimiStratiDisegno& u = *d.ultimiStrati;
+        if (std::string a = ControllaRiga(u.riga); !a.empty())
             return a;
-        if (d.ultimiStrati->strati < 0 || d.ultimiStrati->strati > kMaxMisura)
+        if (u.strati < 0 || u.strati > kMaxMisura)
             return "Disegno non disponibile: il numero degli ultimi strati è negativo o troppo "
                    "grande.";
-        if (d.ultimiStrati->strati > 1 && d.ultimiStrati->riga.PezzoH -
-                                                  d.ultimiStrati->riga.CompenetraH +
-                                                  (d.tramezzi.considerati ? d.tramezzi.spessore
-                                                                          : 0) <=
-                                              0)
-            return "Disegno non disponibile: la Compenetrazione deve essere minore del lato del "
-                   "Pezzo.";
+        if (u.strati > 1 && u.riga.PezzoH + s - u.riga.CompenetraH <= 0)
+            return kCompenetrazione;
     }
     return {};
 }
@@ -177,9 +179,9 @@ void QuoteAsse(Vista& v, Lato lato, Mm campata, std::optional<std::pair<Mm, Mm>>
     tagli.push_back(totale);
     std::sort(tagli.begin(), tagli.end());
     tagli.erase(std::unique(tagli.begin(), tagli.end()), tagli.end());
-    tagli.erase(std::remove_if(tagli.begin(), tagli.end(),
-                               [totale](Mm t) { return t < 0 || t > totale; }),
-                tagli.end());
+    tagli.erase(
+        std::remove_if(tagli.begin(), tagli.end(), [totale](Mm t) { return t < 0 || t > totale; }),
+        tagli.end());
     if (tagli.size() > 2)
         for (std::size_t i = 0; i + 1 < tagli.size(); ++i)
             AggiungiQuota(v, lato, 0, tagli[i], tagli[i + 1]);
@@ -265,8 +267,8 @@ Vista Pianta(const DatiContenitore& d, bool ultimo) {
         return v;
     }
     const RigaSoluzione& riga = conUltimi ? d.ultimiStrati->riga : r;
-    const Strato s = StratoDi(riga, riga.riempita || (!conUltimi && d.mostraProposta),
-                              !riga.riempita);
+    const Strato s =
+        StratoDi(riga, riga.riempita || (!conUltimi && d.mostraProposta), !riga.riempita);
     for (const Rett& libero : Complemento(stanza, BlocchiStrato(s)))
         v.elementi.push_back({Tipo::SpazioLibero, libero});
     PosaStrato(v, s, conUltimi ? Tipo::PezzoUltimoStrato : Tipo::Pezzo,
@@ -285,8 +287,8 @@ Vista Pianta(const DatiContenitore& d, bool ultimo) {
     QuoteAsse(v, Lato::Sinistra, s.CampataY(), lungoB, r.ContenitoreB);
 
     const int64_t griglia = s.nx * s.ny;
-    std::string conti = "Q.tà [A] " + std::to_string(s.nx) + " × Q.tà [B] " +
-                        std::to_string(s.ny) + " = " + Pezzi(griglia);
+    std::string conti = "Q.tà [A] " + std::to_string(s.nx) + " × Q.tà [B] " + std::to_string(s.ny) +
+                        " = " + Pezzi(griglia);
     if (conUltimi)
         conti = "Soluzione " + std::to_string(riga.ID) + ": " + conti;
     v.didascalia.push_back(conti + " per strato");
@@ -476,11 +478,10 @@ Vista Fianco(const DatiContenitore& d, Striscia::Asse asse) {
         AggiungiQuota(v, Lato::Destra, 0, a.base, a.base + a.altezzaStrato);
 
     const int64_t perStrato = fila.n + fila.nS;
-    std::string conti = "N° Strati " + std::to_string(a.strati) + " × " + Pezzi(perStrato) +
-                        " lungo " + v.asseX;
+    std::string conti =
+        "N° Strati " + std::to_string(a.strati) + " × " + Pezzi(perStrato) + " lungo " + v.asseX;
     if (fila.nS > 0)
-        conti += " (" + Pezzi(fila.nS) + " di riempimento" + (s.proposta ? ", proposto" : "") +
-                 ")";
+        conti += " (" + Pezzi(fila.nS) + " di riempimento" + (s.proposta ? ", proposto" : "") + ")";
     v.didascalia.push_back(conti);
     if (filaSu)
         v.didascalia.push_back("Ultimi strati: " + std::to_string(a.ultimi) + " × " +
@@ -559,9 +560,8 @@ FigureContenitore Figure(const DatiContenitore& d) {
     f.spazioA = SpazioPiano(r.PezzoA, r.ContenitoreA, r.CompenetraA, r.QuantitaA);
     f.spazioB = SpazioPiano(r.PezzoB, r.ContenitoreB, r.CompenetraB, r.QuantitaB);
     // As the window: the end sheets and one sheet between every two layers.
-    const int64_t E = (d.tramezzi.considerati ? (d.tramezzi.fondo ? 1 : 0) +
-                                                    (d.tramezzi.testa ? 1 : 0)
-                                              : 0);
+    const int64_t E =
+        (d.tramezzi.considerati ? (d.tramezzi.fondo ? 1 : 0) + (d.tramezzi.testa ? 1 : 0) : 0);
     f.spazioH = r.ContenitoreH - E * a.s - r.PezzoH - (a.strati - 1) * a.passo;
     f.pezziTotali = (f.pezziGriglia + (r.riempita ? f.pezziRiempimento : 0)) * a.strati;
     if (a.ultimi > 0) {

@@ -83,11 +83,11 @@ struct DatiContenitore {
 struct Striscia {
     enum class Asse : std::uint8_t { A, B };
     Asse asse = Asse::A;
-    bool ruotata = false;   // the piece turned in plan (strips along A turned and along B turned)
-    std::int32_t n = 0;     // pieces across the strip: the count along its axis
-    std::int32_t m = 0;     // pieces along the strip
-    std::int64_t pezzi = 0; // n x m: the extra pieces a layer gets (may be 0 or below)
-    Mm latoX = 0, latoY = 0;   // the piece's sides along A (x) and B (y)
+    bool ruotata = false;    // the piece turned in plan (strips along A turned and along B turned)
+    std::int32_t n = 0;      // pieces across the strip: the count along its axis
+    std::int32_t m = 0;      // pieces along the strip
+    std::int64_t pezzi = 0;  // n x m: the extra pieces a layer gets (may be 0 or below)
+    Mm latoX = 0, latoY = 0; // the piece's sides along A (x) and B (y)
     Mm passoX = 0, passoY = 0; // each further piece's step along A and B
     Mm x0 = 0, y0 = 0;         // the corner where the strip starts
     std::int64_t colonne = 0;  // pieces along A (n for a strip along A, m along B)
@@ -101,17 +101,17 @@ std::optional<Striscia> StrisciaRiempimento(const RigaSoluzione& riga);
 
 // The figures a drawing of the container is made of, as the views count them.
 struct FigureContenitore {
-    std::int32_t strati = 0;                 // layers drawn
-    std::int64_t pezziGriglia = 0;           // QuantitaA x QuantitaB
-    std::int64_t pezziRiempimento = 0;       // per layer, 0 when no strip is drawn
-    std::int64_t pezziUltimoStrato = 0;      // per top layer
-    std::int32_t ultimiStrati = 0;           // top layers drawn
-    std::int64_t tramezzi = 0;               // sheets drawn
-    Mm spazioA = 0, spazioB = 0;             // room left over in plan, before any strip
-    Mm spazioH = 0;                          // height left over by the layers (Vuoto [H])
-    Mm spazioUltimiStrati = 0;               // height the top layers take
-    Mm spazioLiberoH = 0;                    // height free at the top of everything
-    std::int64_t pezziTotali = 0;            // every piece in the container
+    std::int32_t strati = 0;            // layers drawn
+    std::int64_t pezziGriglia = 0;      // QuantitaA x QuantitaB
+    std::int64_t pezziRiempimento = 0;  // per layer, 0 when no strip is drawn
+    std::int64_t pezziUltimoStrato = 0; // per top layer
+    std::int32_t ultimiStrati = 0;      // top layers drawn
+    std::int64_t tramezzi = 0;          // sheets drawn
+    Mm spazioA = 0, spazioB = 0;        // room left over in plan, before any strip
+    Mm spazioH = 0;                     // height left over by the layers (Vuoto [H])
+    Mm spazioUltimiStrati = 0;          // height the top layers take
+    Mm spazioLiberoH = 0;               // height free at the top of everything
+    std::int64_t pezziTotali = 0;       // every piece in the container
 };
 FigureContenitore Figure(const DatiContenitore& d);
 

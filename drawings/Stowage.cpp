@@ -25,8 +25,8 @@ std::string ControllaMisure(std::initializer_list<Mm> misure) {
 }
 
 std::string ControllaDisposizione(const Disposizione& p) {
-    if (std::string a = ControllaMisure({p.lunghezzaBase, p.larghezzaBase, p.unitaLungoLunghezza,
-                                         p.unitaLungoLarghezza});
+    if (std::string a = ControllaMisure(
+            {p.lunghezzaBase, p.larghezzaBase, p.unitaLungoLunghezza, p.unitaLungoLarghezza});
         !a.empty())
         return a;
     if (static_cast<int64_t>(p.pose.size()) > kMaxElementi)
@@ -66,9 +66,8 @@ void Piano(Vista& v, const Disposizione& p, Tipo tipo, std::int32_t numero, bool
             v.elementi.push_back({Tipo::SpazioLibero, libero});
     const std::size_t primo = v.elementi.size();
     if (p.pose.empty()) {
-        Griglia(v, tipo, 0, 0, p.unitaLungoLunghezza, p.unitaLungoLarghezza,
-                p.unitaLungoLunghezza, p.unitaLungoLarghezza, p.PerLunghezza(), p.PerLarghezza(),
-                base, {});
+        Griglia(v, tipo, 0, 0, p.unitaLungoLunghezza, p.unitaLungoLarghezza, p.unitaLungoLunghezza,
+                p.unitaLungoLarghezza, p.PerLunghezza(), p.PerLarghezza(), base, {});
     } else {
         for (const Posa& q : pose) {
             Elemento e;
@@ -129,13 +128,11 @@ std::string Unita(bool pallet, int64_t n) {
 } // namespace
 
 int64_t Disposizione::PerLunghezza() const {
-    return unitaLungoLunghezza > 0 && lunghezzaBase >= 0 ? lunghezzaBase / unitaLungoLunghezza
-                                                         : 0;
+    return unitaLungoLunghezza > 0 && lunghezzaBase >= 0 ? lunghezzaBase / unitaLungoLunghezza : 0;
 }
 
 int64_t Disposizione::PerLarghezza() const {
-    return unitaLungoLarghezza > 0 && larghezzaBase >= 0 ? larghezzaBase / unitaLungoLarghezza
-                                                         : 0;
+    return unitaLungoLarghezza > 0 && larghezzaBase >= 0 ? larghezzaBase / unitaLungoLarghezza : 0;
 }
 
 int64_t Disposizione::PerPiano() const {
@@ -195,9 +192,8 @@ Vista PiantaPallet(const DatiPallet& d) {
     Piano(v, d.piano, Tipo::Contenitore, 0, false);
     const int64_t n = d.piano.PerPiano();
     if (d.piano.pose.empty())
-        v.didascalia.push_back("N° Colli/Piano " + std::to_string(d.piano.PerLunghezza()) +
-                               " × " + std::to_string(d.piano.PerLarghezza()) + " = " +
-                               std::to_string(n));
+        v.didascalia.push_back("N° Colli/Piano " + std::to_string(d.piano.PerLunghezza()) + " × " +
+                               std::to_string(d.piano.PerLarghezza()) + " = " + std::to_string(n));
     else
         v.didascalia.push_back("N° Colli/Piano " + std::to_string(n));
     v.didascalia.push_back("Pallet " + std::to_string(d.piano.lunghezzaBase) + " × " +
@@ -210,8 +206,8 @@ Vista PiantaPallet(const DatiPallet& d) {
 
 Vista FiancoPallet(const DatiPallet& d, bool lungoLunghezza) {
     Vista v;
-    v.titolo = lungoLunghezza ? "Pallet: vista lungo la lunghezza"
-                              : "Pallet: vista lungo la larghezza";
+    v.titolo =
+        lungoLunghezza ? "Pallet: vista lungo la lunghezza" : "Pallet: vista lungo la larghezza";
     v.asseX = lungoLunghezza ? "Lunghezza" : "Larghezza";
     v.asseY = "H";
     if (std::string a = ControllaDisposizione(d.piano); !a.empty())
@@ -271,7 +267,8 @@ Vista FiancoPallet(const DatiPallet& d, bool lungoLunghezza) {
     AggiungiQuota(v, Lato::Destra, 0, 0, d.altezzaCarico, "h " + std::to_string(d.altezzaCarico));
     if (conMezzo) {
         AggiungiQuota(v, Lato::Destra, 1, 0, massima, "max " + std::to_string(massima));
-        AggiungiQuota(v, Lato::Destra, 2, 0, d.altezzaMezzo, "mezzo " + std::to_string(d.altezzaMezzo));
+        AggiungiQuota(v, Lato::Destra, 2, 0, d.altezzaMezzo,
+                      "mezzo " + std::to_string(d.altezzaMezzo));
     }
 
     const int64_t perPiano = d.piano.PerPiano();
@@ -282,9 +279,8 @@ Vista FiancoPallet(const DatiPallet& d, bool lungoLunghezza) {
                            " mm (pallet " + std::to_string(d.altezzaPallet) + " mm)");
     if (conMezzo)
         v.didascalia.push_back("Luce di " + std::to_string(kLuceCarrellista) +
-                               " mm sotto il tetto del mezzo (" +
-                               std::to_string(d.altezzaMezzo) + " mm): altezza max " +
-                               std::to_string(massima) + " mm");
+                               " mm sotto il tetto del mezzo (" + std::to_string(d.altezzaMezzo) +
+                               " mm): altezza max " + std::to_string(massima) + " mm");
     Chiudi(v);
     return v;
 }
@@ -317,14 +313,14 @@ Vista PiantaMezzo(const DatiMezzo& d) {
 
 Vista FiancoMezzo(const DatiMezzo& d, bool lungoLunghezza) {
     Vista v;
-    v.titolo = lungoLunghezza ? "Mezzo: vista lungo la lunghezza"
-                              : "Mezzo: vista lungo la larghezza";
+    v.titolo =
+        lungoLunghezza ? "Mezzo: vista lungo la lunghezza" : "Mezzo: vista lungo la larghezza";
     v.asseX = lungoLunghezza ? "Lunghezza" : "Larghezza";
     v.asseY = "H";
     if (std::string a = ControllaDisposizione(d.piano); !a.empty())
         return Avviso(v.titolo, a);
-    if (std::string a = ControllaMisure({d.altezzaMezzo, d.altezzaUnita, d.altezzaPallet,
-                                         d.altezzaContenitore});
+    if (std::string a = ControllaMisure(
+            {d.altezzaMezzo, d.altezzaUnita, d.altezzaPallet, d.altezzaContenitore});
         !a.empty())
         return Avviso(v.titolo, a);
     if (d.impilati < 0 || d.impilati > kMaxMisura || d.stratiPallet < 0 ||
@@ -391,9 +387,8 @@ Vista FiancoMezzo(const DatiMezzo& d, bool lungoLunghezza) {
         AggiungiQuota(v, Lato::Destra, 0, 0, hu);
 
     v.didascalia.push_back(std::to_string(fila.size()) + " pile lungo la " +
-                           (lungoLunghezza ? "lunghezza" : "larghezza") + ", " +
-                           std::to_string(k) + " " + Unita(d.pallet, k) + " per pila da " +
-                           std::to_string(hu) + " mm");
+                           (lungoLunghezza ? "lunghezza" : "larghezza") + ", " + std::to_string(k) +
+                           " " + Unita(d.pallet, k) + " per pila da " + std::to_string(hu) + " mm");
     v.didascalia.push_back("Altezza del mezzo " + std::to_string(d.altezzaMezzo) +
                            " mm, spazio sopra le pile " + std::to_string(d.altezzaMezzo - pila) +
                            " mm");

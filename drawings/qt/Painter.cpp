@@ -14,8 +14,8 @@ namespace velcaro::drawings::qt {
 
 namespace {
 
-constexpr double kMargine = 4;       // logical px around everything
-constexpr double kStaccoQuote = 4;   // between the figure and its first dimension lane
+constexpr double kMargine = 4;     // logical px around everything
+constexpr double kStaccoQuote = 4; // between the figure and its first dimension lane
 // Below this many device pixels across, a piece is drawn as a plain fill: no gap, no outline.
 constexpr double kMinimoPerBordo = 8;
 
@@ -34,7 +34,7 @@ QFont Carattere(const Stile& s, bool grassetto = false, int pixel = 0) {
 struct Cornice {
     double titolo = 0;
     double didascalia = 0;
-    double corsia = 0; // one lane of dimension lines
+    double corsia = 0;           // one lane of dimension lines
     std::array<int, 4> corsie{}; // per Lato: Sotto, Sopra, Sinistra, Destra
 };
 
@@ -45,7 +45,8 @@ Cornice CorniceDi(const Vista& v, const Stile& s) {
     if (s.titolo && !v.titolo.empty())
         c.titolo = QFontMetricsF(Carattere(s, true, s.pixelTesto + 2)).height() + 4;
     if (s.didascalia)
-        c.didascalia = riga * static_cast<double>(v.didascalia.size()) + (v.didascalia.empty() ? 0 : 4);
+        c.didascalia =
+            riga * static_cast<double>(v.didascalia.size()) + (v.didascalia.empty() ? 0 : 4);
     c.corsia = riga + 6;
     if (s.quoteVisibili)
         for (const Quota& q : v.quote) {
@@ -61,10 +62,9 @@ double Fascia(const Cornice& c, Lato l) {
 }
 
 QRectF AreaFigura(const Cornice& c, const QRectF& area) {
-    return area.adjusted(kMargine + Fascia(c, Lato::Sinistra),
-                         kMargine + c.titolo + Fascia(c, Lato::Sopra),
-                         -(kMargine + Fascia(c, Lato::Destra)),
-                         -(kMargine + c.didascalia + Fascia(c, Lato::Sotto)));
+    return area.adjusted(
+        kMargine + Fascia(c, Lato::Sinistra), kMargine + c.titolo + Fascia(c, Lato::Sopra),
+        -(kMargine + Fascia(c, Lato::Destra)), -(kMargine + c.didascalia + Fascia(c, Lato::Sotto)));
 }
 
 double Adatta(const Vista& v, const QRectF& figura) {
@@ -145,10 +145,10 @@ void DisegnaElemento(QPainter& p, const Pixel& px, const Mappa& m, const Element
     if (!IsPezzo(e.tipo) || e.quanti > 1) {
         p.fillRect(px.Logico(d), colore);
         if (e.quanti > 1) // a block standing for many pieces: outlined as one
-            for (const QRect& lato : {QRect(d.left(), d.top(), d.width(), 1),
-                                      QRect(d.left(), d.bottom(), d.width(), 1),
-                                      QRect(d.left(), d.top(), 1, d.height()),
-                                      QRect(d.right(), d.top(), 1, d.height())})
+            for (const QRect& lato :
+                 {QRect(d.left(), d.top(), d.width(), 1), QRect(d.left(), d.bottom(), d.width(), 1),
+                  QRect(d.left(), d.top(), 1, d.height()),
+                  QRect(d.right(), d.top(), 1, d.height())})
                 p.fillRect(px.Logico(lato), s.bordo);
         return;
     }
@@ -194,8 +194,8 @@ void DisegnaQuota(QPainter& p, const Pixel& px, const Mappa& m, const Rett& ambi
     const bool orizzontale = q.lato == Lato::Sotto || q.lato == Lato::Sopra;
     const double corsia = kStaccoQuote + (q.livello + 0.5) * c.corsia;
     const QPointF basso = m.Punto(static_cast<double>(ambito.x), static_cast<double>(ambito.y));
-    const QPointF alto = m.Punto(static_cast<double>(ambito.Destra()),
-                                 static_cast<double>(ambito.Alto()));
+    const QPointF alto =
+        m.Punto(static_cast<double>(ambito.Destra()), static_cast<double>(ambito.Alto()));
     QPointF a, b;
     if (orizzontale) {
         const double y = q.lato == Lato::Sotto ? basso.y() + corsia : alto.y() - corsia;
@@ -321,7 +321,8 @@ Mappa Disegna(QPainter& p, const Vista& v, const QRectF& area, const Stile& s, d
         const QFontMetricsF fm(p.font());
         // Under the figure and its dimension lines (at the bottom of the area for a view
         // with nothing to draw).
-        double y = area.bottom() - kMargine - fm.height() * static_cast<double>(v.didascalia.size());
+        double y =
+            area.bottom() - kMargine - fm.height() * static_cast<double>(v.didascalia.size());
         if (m.scala > 0)
             y = std::min(y, m.Punto(0, static_cast<double>(v.ambito.y)).y() +
                                 Fascia(c, Lato::Sotto) + 4);

@@ -22,21 +22,21 @@ class QPainter;
 namespace velcaro::drawings::qt {
 
 struct Stile {
-    QColor sfondo{255, 255, 255};           // behind the figure (Immagine only)
-    QColor interno{255, 255, 255};          // the room, between pieces
-    QColor pezzo{0xA6, 0xCA, 0xF0};         // sky blue (166, 202, 240)
-    QColor riempimento{0xFF, 0xFF, 0x00};   // yellow (255, 255, 0)
+    QColor sfondo{255, 255, 255};         // behind the figure (Immagine only)
+    QColor interno{255, 255, 255};        // the room, between pieces
+    QColor pezzo{0xA6, 0xCA, 0xF0};       // sky blue (166, 202, 240)
+    QColor riempimento{0xFF, 0xFF, 0x00}; // yellow (255, 255, 0)
     QColor riempimentoProposto{255, 255, 176};
-    QColor ultimoStrato{150, 214, 150};     // a green that tells the top layers apart
-    QColor tramezzo{190, 150, 96};          // corrugated board
+    QColor ultimoStrato{150, 214, 150}; // a green that tells the top layers apart
+    QColor tramezzo{190, 150, 96};      // corrugated board
     QColor parete{112, 112, 112};
     QColor spazioLibero{232, 232, 232};
-    QColor compenetrazione{0, 0, 96, 80};   // laid over the nested pieces' overlap
+    QColor compenetrazione{0, 0, 96, 80}; // laid over the nested pieces' overlap
     QColor pallet{160, 112, 64};
     QColor contenitore{222, 190, 140};
     QColor luce{255, 210, 210};
-    QColor bordo{40, 52, 80};               // outlines of pieces and units
-    QColor fuori{220, 0, 0};                // counted, but not inside the room
+    QColor bordo{40, 52, 80}; // outlines of pieces and units
+    QColor fuori{220, 0, 0};  // counted, but not inside the room
     QColor quote{70, 70, 70};
     QColor testo{0, 0, 0};
     QColor avviso{160, 0, 0};
@@ -58,7 +58,8 @@ struct Mappa {
 };
 
 // The largest scale at which the view, with its title, dimension lines and caption, fits
-// `area`. Take the smallest over several views to draw them at one scale.
+// `area`; 0 for a view with nothing to draw (an `avviso`). Take the smallest over several
+// views (leaving out the zeros) to draw them at one scale.
 double ScalaAdatta(const Vista& v, const QRectF& area, const Stile& stile = {});
 
 // Paints the view inside `area`, at `scala` (ScalaAdatta when 0 or less), the figure centred

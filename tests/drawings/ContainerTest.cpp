@@ -1,9 +1,10 @@
 // The container's drawings against the figures the program shows: the worked examples of
 // the calculation, of void filling and of top layers, with the calculation and the window's
 // arithmetic themselves giving the rows and the counts.
+#include "drawings/Container.h"
+#include "Rows.h"
 #include "ViewChecks.h"
 #include "analysis/Calculation.h"
-#include "drawings/Container.h"
 #include "quantities/SolutionArithmetic.h"
 
 #include <gtest/gtest.h>
@@ -14,30 +15,12 @@
 namespace velcaro::drawings {
 namespace {
 
+using prova::DaCalcolo;
 using prova::DiTipo;
 using prova::VistaCoerente;
 
 constexpr std::initializer_list<Tipo> kPezzi = {Tipo::Pezzo, Tipo::PezzoRiempimento,
                                                 Tipo::PezzoUltimoStrato};
-
-RigaSoluzione Riga(const analysis::RigaSoluzione& r, bool riempita = false) {
-    RigaSoluzione d;
-    d.ID = r.ID;
-    d.ContenitoreA = r.ContenitoreA;
-    d.ContenitoreB = r.ContenitoreB;
-    d.ContenitoreH = r.ContenitoreH;
-    d.PezzoA = r.PezzoA;
-    d.PezzoB = r.PezzoB;
-    d.PezzoH = r.PezzoH;
-    d.CompenetraA = r.CompenetraA;
-    d.CompenetraB = r.CompenetraB;
-    d.CompenetraH = r.CompenetraH;
-    d.QuantitaA = r.QuantitaA;
-    d.QuantitaB = r.QuantitaB;
-    d.QuantitaH = r.QuantitaH;
-    d.riempita = riempita;
-    return d;
-}
 
 TramezziDisegno Disegno(const analysis::Tramezzi& t) {
     return {t.considerati, t.spessore, t.fondo, t.testa};
@@ -79,8 +62,15 @@ const Calcolo kCalcoli[] = {
     {"SeparatorsBothSheetsHeight500", Pezzo(), Contenitore(500), kCinqueEntrambi, 1, 2, 2, 2, 8},
     {"SeparatorsBothSheetsHeight605", Pezzo(), Contenitore(605), kCinqueEntrambi, 1, 2, 2, 2, 8},
     {"SeparatorsBothSheetsHeight625", Pezzo(), Contenitore(625), kCinqueEntrambi, 1, 2, 2, 3, 12},
-    {"PieceLongerThanTheAxisDrawsNoPiece", {300, 1200, 200, 0, 0, 0}, {750, 1150, 1300}, kSenza,
-     1, 0, 2, 6, 0},
+    {"PieceLongerThanTheAxisDrawsNoPiece",
+     {300, 1200, 200, 0, 0, 0},
+     {750, 1150, 1300},
+     kSenza,
+     1,
+     0,
+     2,
+     6,
+     0},
 };
 
 class CalcoloTable : public ::testing::TestWithParam<Calcolo> {};
@@ -95,7 +85,7 @@ TEST_P(CalcoloTable, CountsMatchAndNothingOverlaps) {
     ASSERT_EQ(r.Quantita, c.quantita);
 
     DatiContenitore d;
-    d.riga = Riga(r);
+    d.riga = DaCalcolo(r);
     d.tramezzi = Disegno(c.tramezzi);
     const VisteContenitore v = DisegnaContenitore(d);
     const bool pezzi = c.qa > 0 && c.qb > 0;
@@ -122,9 +112,9 @@ TEST_P(CalcoloTable, CountsMatchAndNothingOverlaps) {
         }
         // The sheets the net weight counts: one between every two layers and the end sheets.
         const std::int64_t fogli =
-            c.tramezzi.considerati ? (c.qh - 1) + (c.tramezzi.fondo ? 1 : 0) +
-                                         (c.tramezzi.testa ? 1 : 0)
-                                   : 0;
+            c.tramezzi.considerati
+                ? (c.qh - 1) + (c.tramezzi.fondo ? 1 : 0) + (c.tramezzi.testa ? 1 : 0)
+                : 0;
         EXPECT_EQ(Conta(v.lungoA, Tipo::Tramezzo), static_cast<std::size_t>(fogli));
         EXPECT_EQ(f.tramezzi, fogli);
     }
@@ -136,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CalcoloTable, ::testing::ValuesIn(kCalcoli),
 TEST(ContainerDrawing, NestedPiecesOverlapByTheInterpenetrationOnly) {
     // 50 mm on the length, which lies along A in row 1: three pieces 400 long at 350 steps.
     DatiContenitore d;
-    d.riga = Riga(analysis::CalcolaSoluzione(1, Contenitore(), Pezzo(50), kSenza));
+    d.riga = DaCalcolo(analysis::CalcolaSoluzione(1, Contenitore(), Pezzo(50), kSenza));
     const Vista v = PiantaContenitore(d);
     const auto pezzi = DiTipo(v, {Tipo::Pezzo});
     ASSERT_EQ(pezzi.size(), 6u);
@@ -155,7 +145,7 @@ TEST(ContainerDrawing, NestedPiecesOverlapByTheInterpenetrationOnly) {
 
 TEST(ContainerDrawing, SheetsLieBetweenTheLayersAndAtBothEnds) {
     DatiContenitore d;
-    d.riga = Riga(analysis::CalcolaSoluzione(1, Contenitore(500), Pezzo(), kCinqueEntrambi));
+    d.riga = DaCalcolo(analysis::CalcolaSoluzione(1, Contenitore(500), Pezzo(), kCinqueEntrambi));
     d.tramezzi = Disegno(kCinqueEntrambi);
     const Vista v = FiancoContenitoreB(d);
     std::vector<Mm> fogli, strati;
@@ -177,7 +167,7 @@ TEST(ContainerDrawing, SheetsLieBetweenTheLayersAndAtBothEnds) {
 TEST(ContainerDrawing, TheLayerSpinBoxDrawsItsCount) {
     // One layer less than the calculation found: a layer's pitch more of height left.
     DatiContenitore d;
-    d.riga = Riga(analysis::CalcolaSoluzione(1, Contenitore(), Pezzo(), kSenza));
+    d.riga = DaCalcolo(analysis::CalcolaSoluzione(1, Contenitore(), Pezzo(), kSenza));
     d.strati = 1;
     const VisteContenitore v = DisegnaContenitore(d);
     EXPECT_EQ(Conta(v.lungoA, Tipo::Pezzo), 2u);
@@ -187,7 +177,7 @@ TEST(ContainerDrawing, TheLayerSpinBoxDrawsItsCount) {
 
 TEST(ContainerDrawing, WallsSurroundTheUsefulRoom) {
     DatiContenitore d;
-    d.riga = Riga(analysis::CalcolaSoluzione(1, Contenitore(), Pezzo(), kSenza));
+    d.riga = DaCalcolo(analysis::CalcolaSoluzione(1, Contenitore(), Pezzo(), kSenza));
     d.esterne = EsterneContenitore{1200, 800, 560};
     const Vista pianta = PiantaContenitore(d);
     const auto pareti = DiTipo(pianta, {Tipo::Parete});
@@ -212,24 +202,32 @@ struct Riempimento {
 };
 
 RigaSoluzione Calcolata(std::int32_t id, analysis::Contenitore c, analysis::Pezzo p) {
-    return Riga(analysis::CalcolaSoluzione(id, c, p, kSenza), true);
+    return DaCalcolo(analysis::CalcolaSoluzione(id, c, p, kSenza), true);
 }
 
 const Riempimento kRiempimenti[] = {
     // Row 4 of the calculation's example: 250 left along A takes one turned piece 200 wide,
     // two of them along B (750 / 300): 9 + 2 = 11.
-    {"Row4TwoTurnedPiecesAlongA", Calcolata(4, Contenitore(), Pezzo()), Striscia::Asse::A, true,
-     1, 2},
+    {"Row4TwoTurnedPiecesAlongA", Calcolata(4, Contenitore(), Pezzo()), Striscia::Asse::A, true, 1,
+     2},
     // 130 left along A with pieces 190 along A and 120 along B, B = 500: one turned piece
     // across, (500 - 190) div 190 + 1 = 2 along.
-    {"LeftOver130AlongA", {1, 700, 500, 300, 190, 120, 100, 0, 0, 0, 3, 4, 2, true},
-     Striscia::Asse::A, true, 1, 2},
+    {"LeftOver130AlongA",
+     {1, 700, 500, 300, 190, 120, 100, 0, 0, 0, 3, 4, 2, true},
+     Striscia::Asse::A,
+     true,
+     1,
+     2},
     // 4 x 5 on 4 layers (80) with 4 more a layer along B: the filled 96, 24 a layer.
     {"FourMoreALayerAlongB", Calcolata(1, {950, 650, 450}, {160, 140, 100, 0, 0, 0}),
      Striscia::Asse::B, true, 1, 4},
     // A row whose counts leave room along both axes: the strip along B is the one counted.
-    {"BothStripsTheOneAlongBWins", {1, 1000, 1000, 500, 300, 200, 100, 0, 0, 0, 1, 1, 1, true},
-     Striscia::Asse::B, false, 4, 3},
+    {"BothStripsTheOneAlongBWins",
+     {1, 1000, 1000, 500, 300, 200, 100, 0, 0, 0, 1, 1, 1, true},
+     Striscia::Asse::B,
+     false,
+     4,
+     3},
     // Nested pieces in the strip: 300 along A at 290 steps.
     {"NestedPiecesInTheStrip", Calcolata(4, Contenitore(), {300, 400, 200, 10, 0, 0}),
      Striscia::Asse::A, true, 1, 2},
@@ -265,8 +263,7 @@ TEST_P(RiempimentoTable, TheStripIsTheOneTheWindowCounts) {
         EXPECT_TRUE(VistaCoerente(*vista, kPezzi)) << vista->titolo;
     const auto striscia = DiTipo(v.pianta, {Tipo::PezzoRiempimento});
     EXPECT_EQ(static_cast<std::int64_t>(striscia.size()), atteso.perStrato);
-    EXPECT_EQ(Conta(v.pianta, Tipo::Pezzo),
-              static_cast<std::size_t>(r.QuantitaA * r.QuantitaB));
+    EXPECT_EQ(Conta(v.pianta, Tipo::Pezzo), static_cast<std::size_t>(r.QuantitaA * r.QuantitaB));
     // In the band left over along its axis, across the whole other side, turned as said.
     for (const Elemento& e : striscia) {
         if (c.asse == Striscia::Asse::A)
@@ -302,7 +299,7 @@ TEST(VoidFilling, TheFilledRowOf96HasTwentyFourALayer) {
 
 TEST(VoidFilling, AnUnfilledRowShowsTheProposalOnlyWhenAsked) {
     DatiContenitore d;
-    d.riga = Riga(analysis::CalcolaSoluzione(4, Contenitore(), Pezzo(), kSenza));
+    d.riga = DaCalcolo(analysis::CalcolaSoluzione(4, Contenitore(), Pezzo(), kSenza));
     EXPECT_EQ(Conta(PiantaContenitore(d), Tipo::PezzoRiempimento), 0u);
     d.mostraProposta = true;
     const Vista v = PiantaContenitore(d);
@@ -354,9 +351,9 @@ TEST(TopLayers, OneLayerOfSolution1OnSolution4WithSeparators) {
     const analysis::Pezzo p{300, 400, 200, 0, 0, 20};
     const auto righe = analysis::CalcolaSoluzioni({750, 1150, 700}, p, t);
     DatiContenitore d;
-    d.riga = Riga(righe[3]);
+    d.riga = DaCalcolo(righe[3]);
     d.tramezzi = Disegno(t);
-    d.ultimiStrati = UltimiStratiDisegno{Riga(righe[0]), 1};
+    d.ultimiStrati = UltimiStratiDisegno{DaCalcolo(righe[0]), 1};
     const quantities::ImpostazioniTramezzi imp = Impostazioni(d.tramezzi);
 
     const FigureContenitore f = Figure(d);
@@ -366,11 +363,13 @@ TEST(TopLayers, OneLayerOfSolution1OnSolution4WithSeparators) {
     EXPECT_EQ(f.spazioUltimiStrati, u.spazioUltimiStrati); // 205, "Spazio Occ."
     EXPECT_EQ(f.spazioLiberoH, 85);                        // eSpazioAvanzatoH
     // "eQtaVuotoH": pieces per layer of solution 1 times the layers added.
-    const std::int32_t perStrato = quantities::PezziPerStrato(righe[0].Quantita, righe[0].QuantitaH);
+    const std::int32_t perStrato =
+        quantities::PezziPerStrato(righe[0].Quantita, righe[0].QuantitaH);
     EXPECT_EQ(f.pezziUltimoStrato, perStrato);
     EXPECT_EQ(f.pezziTotali, 12 + 4);
 
-    EXPECT_EQ(Conta(PiantaUltimoStrato(d), Tipo::PezzoUltimoStrato), static_cast<std::size_t>(perStrato));
+    EXPECT_EQ(Conta(PiantaUltimoStrato(d), Tipo::PezzoUltimoStrato),
+              static_cast<std::size_t>(perStrato));
     const VisteContenitore v = DisegnaContenitore(d);
     EXPECT_EQ(Conta(v.lungoA, Tipo::PezzoUltimoStrato), 2u);
     EXPECT_EQ(Conta(v.lungoB, Tipo::PezzoUltimoStrato), 2u);
@@ -415,8 +414,8 @@ TEST_P(UltimiTable, HeightsAreTheLastLayerWindows) {
     DatiContenitore d;
     d.riga = {1, 1000, 1000, H, 500, 500, 200, 0, 0, 0, 2, 2, 2, false};
     d.tramezzi = c.tramezzi;
-    d.ultimiStrati = UltimiStratiDisegno{{2, 1000, 1000, H, 250, 200, 120, 0, 0, 0, 4, 5, 5, false},
-                                         c.strati};
+    d.ultimiStrati =
+        UltimiStratiDisegno{{2, 1000, 1000, H, 250, 200, 120, 0, 0, 0, 4, 5, 5, false}, c.strati};
     const FigureContenitore f = Figure(d);
     ASSERT_EQ(f.spazioH, 260);
     const quantities::UltimiStrati u =
@@ -448,9 +447,10 @@ TEST(TopLayers, WithoutATopSheetTheSheetUnderTheAddedLayersStays) {
     DatiContenitore d;
     d.riga = {1, 1000, 1000, 700, 500, 500, 200, 0, 0, 0, 2, 2, 2, false};
     d.tramezzi = t;
-    d.ultimiStrati = UltimiStratiDisegno{{2, 1000, 1000, 700, 250, 200, 120, 0, 0, 0, 4, 5, 5, false}, 2};
-    const quantities::AggiuntaStrati a = quantities::CalcolaAggiuntaStrati(
-        1000, 1000, 2, 2, 400, 8, 100, 40, 1000, Impostazioni(t));
+    d.ultimiStrati =
+        UltimiStratiDisegno{{2, 1000, 1000, 700, 250, 200, 120, 0, 0, 0, 4, 5, 5, false}, 2};
+    const quantities::AggiuntaStrati a =
+        quantities::CalcolaAggiuntaStrati(1000, 1000, 2, 2, 400, 8, 100, 40, 1000, Impostazioni(t));
     EXPECT_EQ(Figure(d).tramezzi, a.tramezziTotali + 1);
     EXPECT_EQ(Conta(FiancoContenitoreA(d), Tipo::Tramezzo),
               static_cast<std::size_t>(a.tramezziTotali + 1));
@@ -464,9 +464,11 @@ TEST(TopLayers, ALayerTheFiguresOfferButThatDoesNotFitIsMarked) {
     d.riga = {1, 1000, 1000, 524, 500, 500, 200, 0, 0, 0, 2, 2, 2, false};
     d.tramezzi = t;
     ASSERT_EQ(Figure(d).spazioH, 121);
-    const quantities::UltimiStrati u = quantities::CalcolaUltimiStrati(121, 120, 0, 3, Impostazioni(t));
+    const quantities::UltimiStrati u =
+        quantities::CalcolaUltimiStrati(121, 120, 0, 3, Impostazioni(t));
     ASSERT_EQ(u.strati, 1);
-    d.ultimiStrati = UltimiStratiDisegno{{2, 1000, 1000, 524, 250, 200, 120, 0, 0, 0, 4, 5, 5, false}, 1};
+    d.ultimiStrati =
+        UltimiStratiDisegno{{2, 1000, 1000, 524, 250, 200, 120, 0, 0, 0, 4, 5, 5, false}, 1};
     EXPECT_EQ(Figure(d).spazioLiberoH, -2);
     const Vista v = FiancoContenitoreA(d);
     const auto sopra = DiTipo(v, {Tipo::PezzoUltimoStrato});

@@ -1,9 +1,10 @@
 // The painting, read back pixel by pixel: a piece is its colour at its centre, the room shows
 // between two pieces, the colours are the quantity window's, edges stay sharp at 150 %.
+#include "drawings/qt/Painter.h"
+#include "Rows.h"
 #include "analysis/Calculation.h"
 #include "drawings/Container.h"
 #include "drawings/Stowage.h"
-#include "drawings/qt/Painter.h"
 #include "platform/ui/Controls.h"
 
 #include <QBuffer>
@@ -24,18 +25,14 @@ QColor DaColore(ui::Color c) {
                   static_cast<int>(c & 0xFF));
 }
 
-RigaSoluzione Riga(const analysis::RigaSoluzione& r, bool riempita) {
-    return {r.ID,        r.ContenitoreA, r.ContenitoreB, r.ContenitoreH, r.PezzoA,
-            r.PezzoB,    r.PezzoH,       r.CompenetraA,  r.CompenetraB,  r.CompenetraH,
-            r.QuantitaA, r.QuantitaB,    r.QuantitaH,    riempita};
-}
+using prova::DaCalcolo;
 
 // Row 4 of the piece 400 x 300 x 200 in the container 1150 x 750 x 500, filled: 9 pieces
 // 300 x 200 and 2 turned ones in the strip along A.
 DatiContenitore Riga4(analysis::Tramezzi t = {}) {
     DatiContenitore d;
-    d.riga = Riga(analysis::CalcolaSoluzione(4, {750, 1150, 500}, {300, 400, 200, 0, 0, 0}, t),
-                  true);
+    d.riga = DaCalcolo(analysis::CalcolaSoluzione(4, {750, 1150, 500}, {300, 400, 200, 0, 0, 0}, t),
+                       true);
     d.tramezzi = {t.considerati, t.spessore, t.fondo, t.testa};
     return d;
 }
@@ -144,10 +141,14 @@ TEST(Painter, StackCountIsWrittenOnEachUnit) {
     // Dark pixels (the number's strokes) inside a unit; none inside a unit without number.
     const auto scuri = [&](const Vista& vista, const QImage& im, const Mappa& mm, Tipo t) {
         const Rett r = Primo(vista, t).r;
-        const QPoint a = Pixel(mm, static_cast<double>(r.x) + r.w * 0.2,
-                               static_cast<double>(r.y) + r.h * 0.8, 1.0);
-        const QPoint b = Pixel(mm, static_cast<double>(r.x) + r.w * 0.8,
-                               static_cast<double>(r.y) + r.h * 0.2, 1.0);
+        const auto lungoX = [&r](double f) {
+            return static_cast<double>(r.x) + static_cast<double>(r.w) * f;
+        };
+        const auto lungoY = [&r](double f) {
+            return static_cast<double>(r.y) + static_cast<double>(r.h) * f;
+        };
+        const QPoint a = Pixel(mm, lungoX(0.2), lungoY(0.8), 1.0);
+        const QPoint b = Pixel(mm, lungoX(0.8), lungoY(0.2), 1.0);
         int n = 0;
         for (int y = a.y(); y <= b.y(); ++y)
             for (int x = a.x(); x <= b.x(); ++x)
@@ -169,8 +170,8 @@ TEST(Painter, StackCountIsWrittenOnEachUnit) {
 TEST(Painter, ViewsShareAScaleWhenAsked) {
     const VisteContenitore v = DisegnaContenitore(Riga4());
     const QRectF area(0, 0, 400, 300);
-    const double scala = std::min({ScalaAdatta(v.pianta, area), ScalaAdatta(v.lungoA, area),
-                                   ScalaAdatta(v.lungoB, area)});
+    const double scala = std::min(
+        {ScalaAdatta(v.pianta, area), ScalaAdatta(v.lungoA, area), ScalaAdatta(v.lungoB, area)});
     ASSERT_GT(scala, 0);
     QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);

@@ -1,6 +1,7 @@
 // Seeded random solutions from the calculation itself, drawn: every millimetre of the room is
 // either taken (a piece or a sheet) or free, never both; the counts are the calculation's
 // and the window's; the strip is the window's strip; the heights are the window's heights.
+#include "Rows.h"
 #include "ViewChecks.h"
 #include "analysis/Calculation.h"
 #include "drawings/Container.h"
@@ -48,11 +49,7 @@ using prova::VistaCoerente;
     return ::testing::AssertionSuccess();
 }
 
-RigaSoluzione Riga(const analysis::RigaSoluzione& r, bool riempita) {
-    return {r.ID,         r.ContenitoreA, r.ContenitoreB, r.ContenitoreH, r.PezzoA,
-            r.PezzoB,     r.PezzoH,       r.CompenetraA,  r.CompenetraB,  r.CompenetraH,
-            r.QuantitaA,  r.QuantitaB,    r.QuantitaH,    riempita};
-}
+using prova::DaCalcolo;
 
 TEST(ContainerProperties, RandomSolutionsDrawAsTheyCount) {
     std::mt19937 caso(16);
@@ -78,21 +75,22 @@ TEST(ContainerProperties, RandomSolutionsDrawAsTheyCount) {
 
         for (const analysis::RigaSoluzione& r : righe) {
             DatiContenitore d;
-            d.riga = Riga(r, tra(0, 1) == 1);
+            d.riga = DaCalcolo(r, tra(0, 1) == 1);
             d.tramezzi = {t.considerati, t.spessore, t.fondo, t.testa};
             d.mostraProposta = tra(0, 1) == 1;
             if (r.QuantitaH > 1 && tra(0, 2) == 0)
                 d.strati = tra(1, r.QuantitaH);
             const std::int32_t strati = d.strati.value_or(r.QuantitaH);
-            const std::int32_t dH = quantities::CalcolaSpazioAvanzato(
-                r.PezzoH, r.ContenitoreH, S, r.CompenetraH, strati, imp);
+            const std::int32_t dH = quantities::CalcolaSpazioAvanzato(r.PezzoH, r.ContenitoreH, S,
+                                                                      r.CompenetraH, strati, imp);
             // Top layers of another orientation that goes in the height left over.
             const analysis::RigaSoluzione& altra = righe[static_cast<std::size_t>(tra(0, 5))];
             quantities::UltimiStrati u;
             if (strati > 0 && altra.PezzoH < dH && altra.QuantitaH > 0) {
                 u = quantities::CalcolaUltimiStrati(dH, altra.PezzoH, altra.CompenetraH, S, imp);
                 if (u.strati >= 1)
-                    d.ultimiStrati = UltimiStratiDisegno{Riga(altra, tra(0, 1) == 1), u.strati};
+                    d.ultimiStrati =
+                        UltimiStratiDisegno{DaCalcolo(altra, tra(0, 1) == 1), u.strati};
             }
             const std::string caso_ =
                 "row " + std::to_string(r.ID) + " of try " + std::to_string(prova) + ": " +
@@ -118,8 +116,8 @@ TEST(ContainerProperties, RandomSolutionsDrawAsTheyCount) {
             if (s) {
                 EXPECT_EQ(s->pezzi, atteso.perStrato) << caso_;
                 if (s->pezzi != 0) {
-                    EXPECT_EQ(s->n, s->asse == Striscia::Asse::A ? atteso.quantitaA
-                                                                 : atteso.quantitaB)
+                    EXPECT_EQ(s->n,
+                              s->asse == Striscia::Asse::A ? atteso.quantitaA : atteso.quantitaB)
                         << caso_;
                 }
             } else {
@@ -156,9 +154,9 @@ TEST(ContainerProperties, RandomSolutionsDrawAsTheyCount) {
                 << caso_;
             for (const Vista* vista : {&v.pianta, &v.lungoA, &v.lungoB}) {
                 // Only a strip may stand out: the truncating count of its pieces.
-                EXPECT_TRUE(VistaCoerente(*vista, {Tipo::Pezzo, Tipo::PezzoRiempimento,
-                                                   Tipo::PezzoUltimoStrato},
-                                          /*ammettiFuori=*/true))
+                EXPECT_TRUE(VistaCoerente(
+                    *vista, {Tipo::Pezzo, Tipo::PezzoRiempimento, Tipo::PezzoUltimoStrato},
+                    /*ammettiFuori=*/true))
                     << caso_;
                 for (const Elemento& e : DiTipo(*vista, {Tipo::Pezzo}))
                     EXPECT_FALSE(e.fuori) << caso_;
@@ -196,12 +194,10 @@ TEST(StowageProperties, RandomGridsOnPalletsAndFloors) {
         EXPECT_TRUE(CopreLaStanza(pianta)) << caso_;
         for (bool lungo : {true, false}) {
             const Vista v = FiancoMezzo(d, lungo);
-            const std::int64_t fila = d.piano.PerPiano() == 0
-                                          ? 0
-                                          : (lungo ? d.piano.PerLunghezza()
-                                                   : d.piano.PerLarghezza());
-            EXPECT_EQ(static_cast<std::int64_t>(Conta(v, Tipo::Contenitore)),
-                      fila * d.impilati)
+            const std::int64_t fila =
+                d.piano.PerPiano() == 0 ? 0
+                                        : (lungo ? d.piano.PerLunghezza() : d.piano.PerLarghezza());
+            EXPECT_EQ(static_cast<std::int64_t>(Conta(v, Tipo::Contenitore)), fila * d.impilati)
                 << caso_;
             EXPECT_TRUE(VistaCoerente(v, {Tipo::Contenitore})) << caso_;
             EXPECT_TRUE(CopreLaStanza(v)) << caso_;

@@ -1,6 +1,6 @@
 // The loaded pallet and the loaded vehicle against the stowage window's worked examples.
-#include "ViewChecks.h"
 #include "drawings/Stowage.h"
+#include "ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +124,8 @@ TEST(VehicleDrawing, AStackAboveTheRoofIsMarked) {
     const Vista v = FiancoMezzo(d, true);
     const auto pallet = DiTipo(v, {Tipo::Pallet});
     ASSERT_EQ(pallet.size(), 33u);
-    EXPECT_EQ(std::count_if(pallet.begin(), pallet.end(), [](const Elemento& e) { return e.fuori; }),
-              11);
+    EXPECT_EQ(
+        std::count_if(pallet.begin(), pallet.end(), [](const Elemento& e) { return e.fuori; }), 11);
 }
 
 TEST(VehicleDrawing, AGivenPatternTakesTheGridsPlace) {
@@ -231,7 +231,8 @@ TEST_P(PalletTable, LayersAndClearance) {
     EXPECT_EQ(luce[0].r, (Rett{0, c.altezzaMezzo - kLuceCarrellista, 1200, kLuceCarrellista}));
     EXPECT_EQ(lungo.contorno.Alto(), c.altezzaMezzo);
     const auto& q = lungo.quote;
-    EXPECT_TRUE(std::any_of(q.begin(), q.end(), [](const Quota& x) { return x.testo == "luce 150"; }));
+    EXPECT_TRUE(
+        std::any_of(q.begin(), q.end(), [](const Quota& x) { return x.testo == "luce 150"; }));
     ASSERT_EQ(lungo.scritte.size(), 1u);
     EXPECT_EQ(lungo.scritte[0].dove, luce[0].r);
     EXPECT_EQ(lungo.scritte[0].testo, "luce 150 mm");
