@@ -994,6 +994,26 @@ void Runner::Check(const Line& line)
             Fail(n, want.text, g.str());
         return;
     }
+    if (what == "drawing") {
+        // expect drawing FORM.FIGURE = VALUE: a figure of what the window draws.
+        const auto parts = Split(arg(2).text, '.');
+        if (parts.size() != 2 || arg(3).text != "=")
+            Stop("'expect drawing' vuole FINESTRA.FIGURA = VALORE");
+        Form* f = FindForm(parts[0]);
+        std::vector<std::pair<std::string, std::string>> figures = f->DrawingFigures();
+        if (s_->qt) {
+            if (auto shown = s_->qt->ShownDrawingFigures(*f))
+                figures = *shown;
+        }
+        const auto it = std::find_if(figures.begin(), figures.end(),
+                                     [&](const auto& p) { return p.first == parts[1]; });
+        if (it != figures.end())
+            compare(arg(4).text, it->second);
+        else
+            Fail(n, parts[1] + " = " + Quote(arg(4).text),
+                 figures.empty() ? "no drawing" : "no figure " + parts[1]);
+        return;
+    }
     if (what == "flag") {
         if (!s_->program)
             Stop("il programma non è avviato ('start')");
