@@ -17,6 +17,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QStatusBar>
 #include <QTreeView>
@@ -286,7 +289,8 @@ TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
     Ui::fCalcoli calcoliUi;
     calcoliUi.setupUi(&calcoliWindow);
     EXPECT_EQ(Joined(qt::Binder::Problems(calcoli, &calcoliWindow)), "");
-    EXPECT_EQ(calcoliWindow.size(), QSize(860, 552));
+    // The layout with its drawing panel beside the controls.
+    EXPECT_EQ(calcoliWindow.size(), QSize(1264, 552));
 
     quantities::TfUltimoStrato ultimo(program.app);
     QDialog ultimoWindow;
@@ -314,6 +318,35 @@ TEST_F(Views, QuantityWindowGridShowsTheSolutionColumnsWithTheirTitles)
     ASSERT_NE(host.WindowOf(program.Window<velcaro::quantities::TfUltimoStrato>()), nullptr);
     EXPECT_EQ(host.WindowOf(program.Window<velcaro::quantities::TfUltimoStrato>())->windowTitle(),
               "SUPERATA la PORTATA MAX (Saturazione in H)");
+}
+
+// The drawing panel shows when the screen has room for it; "Disegno" hides it and the window
+// narrows to its controls, every one of them still inside it, the status bar across it.
+TEST_F(Views, QuantityWindowDrawingPanelCanBeHiddenAndShownAgain)
+{
+    ProgramViews views(program, host);
+    StartWithViews(views);
+    auto& form = program.Window<velcaro::quantities::TfCalcoli>();
+    QWidget* window = host.WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    auto* toggle = window->findChild<QToolButton*>("tbDisegno");
+    auto* panel = window->findChild<QWidget*>("pnDisegno");
+    auto* status = window->findChild<QStatusBar*>("sbCalcoli");
+    ASSERT_TRUE(toggle && panel && status);
+    const bool room = QGuiApplication::primaryScreen()->availableGeometry().width() >= 1264;
+    EXPECT_EQ(toggle->isChecked(), room);
+    for (const bool shown : {true, false, true}) {
+        toggle->setChecked(shown);
+        EXPECT_EQ(panel->isVisibleTo(window), shown);
+        EXPECT_EQ(window->width(), shown ? 1264 : 860);
+        EXPECT_EQ(status->width(), window->width());
+        for (const ui::Control* c : form.Controls()) {
+            auto* w = window->findChild<QWidget*>(QString::fromStdString(c->Name()));
+            ASSERT_NE(w, nullptr) << c->Name();
+            const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(window->rect().contains(inWindow)) << c->Name() << " lies outside";
+        }
+    }
 }
 
 TEST_F(Views, ExportWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
