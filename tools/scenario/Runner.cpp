@@ -11,6 +11,8 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScriptedHost.h"
 #include "tools/InstallDatabase.h"
+#include "report/QtDocuments.h"
+#include "report/uFunction_Procedure.h"
 #include "tools/scenario/QtDriver.h"
 
 #include <sqlite3.h>
@@ -471,8 +473,13 @@ void Runner::Setup(const Line& line)
         }
         s_->program->app.SetHelp(&s_->help);
         s_->program->Start(options);
-        if (s_->qt)
+        if (s_->qt) {
             s_->qt->Settle();
+        } else if (auto* progress = s_->program->app.Find<report::TProgress>();
+                   progress && progress->Export) {
+            // The export's pictures and PDF, which the program's views give it (Qt painting).
+            report::InstallQtDocuments(*progress->Export);
+        }
     }
 }
 
