@@ -503,9 +503,11 @@ std::optional<Striscia> StrisciaRiempimento(const RigaSoluzione& r) {
         return std::nullopt;
     const Mm dA = SpazioPiano(PA, r.ContenitoreA, cA, r.QuantitaA);
     const Mm dB = SpazioPiano(PB, r.ContenitoreB, cB, r.QuantitaB);
-    // Pieces of side `lato` (each further one taking `passo`) in `spazio`, truncating as the
-    // window does: a piece a little longer than the room still counts one.
-    const auto quanti = [](Mm spazio, Mm lato, Mm passo) { return (spazio - lato) / passo + 1; };
+    // Pieces of side `lato` (each further one taking `passo`) in `spazio`, as the window
+    // counts them: none when the side is longer than the room.
+    const auto quanti = [](Mm spazio, Mm lato, Mm passo) {
+        return spazio < lato ? Mm{0} : (spazio - lato) / passo + 1;
+    };
 
     std::optional<Striscia> scelta;
     const auto prova = [&](Striscia::Asse asse, bool ruotata, Mm latoX, Mm latoY, Mm passoX,

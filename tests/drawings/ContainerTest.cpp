@@ -323,22 +323,18 @@ TEST(VoidFilling, NoRoomLeftNoStrip) {
     EXPECT_EQ(Conta(v, Tipo::SpazioLibero), 0u);
 }
 
-TEST(VoidFilling, APieceTheFiguresCountButThatDoesNotFitIsMarked) {
+TEST(VoidFilling, AStripPieceThatWouldNotFitIsNeitherCountedNorDrawn) {
     // 130 left along A takes a turned piece 120 wide; along B the strip would need 190 of
-    // the 150 there are, yet (150 - 190) div 190 + 1 truncates to 1: the window counts one
-    // piece per layer that cannot go in. The drawing shows it, marked as outside.
-    const RigaSoluzione r{1, 700, 150, 300, 190, 120, 100, 0, 0, 0, 3, 1, 2, true};
+    // the 150 there are. The count is 0 (the truncating division alone would give 1), and a
+    // filled row draws no strip.
     const quantities::Riempimento conto =
         quantities::CalcolaRiempimento(130, 30, 190, 120, 700, 150, 0, 0, 2);
-    ASSERT_EQ(conto.perStrato, 1);
+    EXPECT_EQ(conto.perStrato, 0);
     DatiContenitore d;
-    d.riga = r;
+    d.riga = RigaSoluzione{1, 700, 150, 300, 190, 120, 100, 0, 0, 0, 3, 1, 2, true};
     const Vista v = PiantaContenitore(d);
-    const auto striscia = DiTipo(v, {Tipo::PezzoRiempimento});
-    ASSERT_EQ(striscia.size(), 1u);
-    EXPECT_TRUE(striscia[0].fuori);
-    EXPECT_TRUE(VistaCoerente(v, kPezzi, /*ammettiFuori=*/true));
-    EXPECT_FALSE(VistaCoerente(v, kPezzi));
+    EXPECT_TRUE(DiTipo(v, {Tipo::PezzoRiempimento}).empty());
+    EXPECT_TRUE(VistaCoerente(v, kPezzi));
 }
 
 // --- Top layers of another orientation ---
