@@ -1,8 +1,10 @@
 // velcaro-screenshot OUT_DIR [PROGRAM_DIR]: starts the program's real windows, works through
 // a packing calculation as a user would, and saves pictures of what the user sees:
-// calcoli.png (the quantity window that "Calcola" opens), ultimostrato.png (the last-layer
-// window, top layers added), calcoli_strati.png (the quantity window with them), main.png
-// (after the import and the calculation), costo.png, progress.png, about.png, splash.png.
+// calcoli.png (the quantity window that "Calcola" opens, with its drawing), calcoli_fianco_b.png
+// (the same row seen along B), ultimostrato.png (the last-layer window, top layers added),
+// calcoli_strati.png (the quantity window with them), main.png (after the import and the
+// calculation), costo.png, progress.png, about.png, splash.png; and riepilogo.pdf, the PDF
+// summary of that analysis (tools/screenshot.sh makes pictures of its pages).
 // Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
 #include "app/Program.h"
@@ -11,6 +13,7 @@
 #include "platform/qt/QtHost.h"
 #include "platform/qt/View.h"
 #include "platform/text/Regional.h"
+#include "report/uFunction_Procedure.h"
 
 #include "ui_uSplash.h"
 
@@ -19,6 +22,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <filesystem>
@@ -54,6 +58,11 @@ void WorkQuantityWindow(app::Program& program, qt::QtHost& host, const fs::path&
         c.dbnCalcoli.UserPress(ui::NavButton::Prior);
     });
     ok = Save(host.WindowOf(c), out / "calcoli.png") && ok;
+    if (auto* lungoB = host.WindowOf(c)->findChild<QToolButton*>("tbFiancoB")) {
+        lungoB->click();
+        ok = Save(host.WindowOf(c), out / "calcoli_fianco_b.png") && ok;
+        host.WindowOf(c)->findChild<QToolButton*>("tbFiancoA")->click();
+    }
     program.app.Dispatch([&] {
         // One layer less, written, leaves room for layers of a lower orientation on top.
         for (int i = 0; i < 6; ++i) {
@@ -151,6 +160,17 @@ int main(int argc, char** argv)
         program.Window<velcaro::report::TProgress>().Hide();
         ok = Save(views.WindowOf(program.Window<velcaro::analysis::TAboutBox>()), out / "about.png") && ok;
         program.Window<velcaro::analysis::TAboutBox>().Hide();
+
+        // The PDF summary of this analysis, with a transport cost as the cost window takes it.
+        host.openUrlHook = [](const std::string&) { return true; };
+        program.state.ExcelMezzo.CostoTrasporto = 480;
+        auto& progress = program.Window<velcaro::report::TProgress>();
+        if (progress.Export) {
+            const fs::path pdf = out / "riepilogo.pdf";
+            program.app.Dispatch([&] { progress.Export->EsportaExcel(pdf.string()); });
+            std::cout << (fs::exists(pdf) ? "salvato " : "NON salvato ") << pdf.string() << "\n";
+            ok = fs::exists(pdf) && ok;
+        }
     }
     return ok ? 0 : 1;
 }
