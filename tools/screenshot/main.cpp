@@ -1,7 +1,8 @@
 // velcaro-screenshot OUT_DIR [PROGRAM_DIR]: starts the program's real windows, works through
 // a packing calculation as a user would, and saves pictures of what the user sees:
 // calcoli.png (the quantity window that "Calcola" opens, with its drawing), calcoli_fianco_b.png
-// (the same row seen along B), ultimostrato.png (the last-layer window, top layers added),
+// (the same row seen along B), calcoli_proposta.png and calcoli_riempito.png (a void filling
+// proposed, then stored), ultimostrato.png (the last-layer window, top layers added),
 // calcoli_strati.png (the quantity window with them), main.png (after the import and the
 // calculation), costo.png, progress.png, about.png, splash.png; and riepilogo.pdf, the PDF
 // summary of that analysis (tools/screenshot.sh makes pictures of its pages).
@@ -63,6 +64,24 @@ void WorkQuantityWindow(app::Program& program, qt::QtHost& host, const fs::path&
         ok = Save(host.WindowOf(c), out / "calcoli_fianco_b.png") && ok;
         host.WindowOf(c)->findChild<QToolButton*>("tbFiancoA")->click();
     }
+    // A row whose space left in plan takes turned pieces: the proposal, then the filling.
+    bool proposta = false;
+    program.app.Dispatch([&] {
+        c.dbnCalcoli.UserPress(ui::NavButton::First);
+        for (int i = 0; i < 6 && !proposta; ++i) {
+            proposta = c.eQtaVuotoTOTALE.Text() != "0";
+            if (!proposta)
+                c.dbnCalcoli.UserPress(ui::NavButton::Next);
+        }
+    });
+    if (proposta) {
+        ok = Save(host.WindowOf(c), out / "calcoli_proposta.png") && ok;
+        program.app.Dispatch([&] { c.bbRiempiVuoti.UserClick(); });
+        ok = Save(host.WindowOf(c), out / "calcoli_riempito.png") && ok;
+    } else {
+        std::cout << "nessuna soluzione propone un riempimento\n";
+    }
+    program.app.Dispatch([&] { c.dbnCalcoli.UserPress(ui::NavButton::First); });
     program.app.Dispatch([&] {
         // One layer less, written, leaves room for layers of a lower orientation on top.
         for (int i = 0; i < 6; ++i) {
