@@ -326,6 +326,18 @@ std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRows() const
     return link_.DataSet()->RowsDisplayText(fields);
 }
 
+std::string DBLookupComboBox::Text() const
+{
+    if (listField_ == keyField_ || keyValue_.empty())
+        return keyValue_;
+    if (!link_.Active())
+        return {};
+    for (const auto& row : link_.DataSet()->RowsDisplayText({keyField_, listField_}))
+        if (row.size() == 2 && row[0] == keyValue_)
+            return row[1];
+    return {};
+}
+
 void DBLookupComboBox::SetKeyValue(std::string v)
 {
     keyValue_ = std::move(v);
