@@ -268,6 +268,24 @@ void TMainForm::cbMezzoCloseUp()
     sbMezzo.SetEnabled(true);
 }
 
+bool TMainForm::ConfermaDati(bool confirm)
+{
+    if (!confirm) {
+        App().MessageDlg(ui::DialogKind::Error,
+                         "Manca la compilazione di tutti i campi,\r"
+                         "oppure qualche valore non è corretto!\r"
+                         "Per il calcolo della Quantità è necessario\r"
+                         "ricontrollare tutti i campi errati o mancanti,\r"
+                         "dopo di chè, rilanciare il comando CALCOLA.",
+                         {ui::DialogButton::OK});
+        return false;
+    }
+    return App().MessageDlg(ui::DialogKind::Confirmation,
+                            "Tutti i campi sono stati\rinseriti correttamente.\r"
+                            "Procedere con il Calcolo?",
+                            {ui::DialogButton::Yes, ui::DialogButton::No}) == ui::DialogButton::Yes;
+}
+
 namespace {
 std::int32_t TrimmedInt(const ui::Control& c) { return text::StrToInt(text::Trim(c.Text())); }
 } // namespace

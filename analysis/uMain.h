@@ -4,7 +4,6 @@
 #include "analysis/Calculation.h"
 #include "data/ReportRecords.h"
 #include "data/uModuloDati.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 
@@ -42,27 +41,8 @@ public:
     void bbCloseClick();
 
     // The error summary (false) or the "Procedere con il Calcolo?" question (true: returns
-    // whether the user answered Yes). Also used by the stowage and dislocation windows, which
-    // reach the main window through this header only (defined here, so that their library
-    // needs none of the main window's code).
-    bool ConfermaDati(bool confirm)
-    {
-        if (!confirm) {
-            App().MessageDlg(ui::DialogKind::Error,
-                             "Manca la compilazione di tutti i campi,\r"
-                             "oppure qualche valore non è corretto!\r"
-                             "Per il calcolo della Quantità è necessario\r"
-                             "ricontrollare tutti i campi errati o mancanti,\r"
-                             "dopo di chè, rilanciare il comando CALCOLA.",
-                             {ui::DialogButton::OK});
-            return false;
-        }
-        return App().MessageDlg(ui::DialogKind::Confirmation,
-                                "Tutti i campi sono stati\rinseriti correttamente.\r"
-                                "Procedere con il Calcolo?",
-                                {ui::DialogButton::Yes, ui::DialogButton::No}) ==
-               ui::DialogButton::Yes;
-    }
+    // whether the user answered Yes). Also used by the stowage and dislocation windows.
+    bool ConfermaDati(bool confirm);
 
     // Other windows the main window opens; set by the start-up as they are created.
     ui::Form* AboutBox = nullptr;
