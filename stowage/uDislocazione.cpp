@@ -1,9 +1,9 @@
 #include "stowage/uDislocazione.h"
 
+#include "analysis/uMain.h"
 #include "platform/Error.h"
 #include "platform/text/Conversions.h"
 #include "platform/ui/Application.h"
-#include "stowage/Finestre.h"
 #include "stowage/StowageArithmetic.h"
 #include "stowage/uStivaggio.h"
 
@@ -43,12 +43,10 @@ TfDislocazione::TfDislocazione(ui::Application& app)
 // The arrow belongs to the window itself: a damaged Images folder costs no error here.
 void TfDislocazione::FormCreate() { iRightArrow.SetPicture(kFrecciaDislocazione); }
 
-TfStivaggio& TfDislocazione::Stivaggio() const
-{
-    return Finestra<TfStivaggio>(App(), "fStivaggio", "STIVAGGIO nel MEZZO");
-}
+// The windows it works with, found by their class.
+TfStivaggio& TfDislocazione::Stivaggio() const { return App().Get<TfStivaggio>(); }
 
-analysis::TMainForm& TfDislocazione::Main() const { return FinestraPrincipale(App()); }
+analysis::TMainForm& TfDislocazione::Main() const { return App().Get<analysis::TMainForm>(); }
 
 void TfDislocazione::FormActivate()
 {

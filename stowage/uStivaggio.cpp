@@ -1,5 +1,6 @@
 #include "stowage/uStivaggio.h"
 
+#include "analysis/uMain.h"
 #include "catalogues/FamilyList.h"
 #include "platform/Cifrel.h"
 #include "platform/Error.h"
@@ -7,7 +8,6 @@
 #include "platform/text/Conversions.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/Application.h"
-#include "stowage/Finestre.h"
 #include "stowage/StowageArithmetic.h"
 #include "stowage/uDislocazione.h"
 
@@ -139,12 +139,10 @@ std::vector<ui::Control*> TfStivaggio::ControlliPallet()
             &bbAssocia_PalletMezzo};
 }
 
-analysis::TMainForm& TfStivaggio::Main() const { return FinestraPrincipale(App()); }
+// The windows it works with, found by their class.
+analysis::TMainForm& TfStivaggio::Main() const { return App().Get<analysis::TMainForm>(); }
 
-TfDislocazione& TfStivaggio::Dislocazione() const
-{
-    return Finestra<TfDislocazione>(App(), "fDislocazione", "SCELTA della DISLOCAZIONE");
-}
+TfDislocazione& TfStivaggio::Dislocazione() const { return App().Get<TfDislocazione>(); }
 
 void TfStivaggio::FormCreate() { AzzeraSezionePallet(); }
 
@@ -153,7 +151,10 @@ void TfStivaggio::AzzeraSezionePallet()
     rgConsiderarePallet.SetItemIndex(0);
     rgConsiderarePalletClick();
     iPallet.LoadFromFile("Images\\BOX.ICO");
-    dm.tbPalletAppoggio.CancelRange();
+    // A cursor that could not be opened (no database) has no range to remove: the start-up
+    // has already said why.
+    if (dm.tbPalletAppoggio.Active())
+        dm.tbPalletAppoggio.CancelRange();
     cbPallet.SetItemIndex(-1);
     dblcbPallet.SetKeyValue("");
     for (ui::Edit* e : {&leLunghezzaPallet, &leLarghezzaPallet, &leAltezzaPallet, &lePortataMaxPallet})

@@ -110,8 +110,6 @@ protected:
         st->FormCreate();
         dis = &app.Create<TfDislocazione>();
         dis->FormCreate();
-        main->fStivaggio = st;
-        main->fStivaggioOK = &st->bbOK;
     }
 
     // The main window as a calculation leaves it: the container, the vehicle, the pieces per
