@@ -375,7 +375,7 @@ TEST_F(Views, StowageWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
     Ui::fDislocazione dislocazioneUi;
     dislocazioneUi.setupUi(&dislocazioneWindow);
     EXPECT_EQ(Joined(qt::Binder::Problems(dislocazione, &dislocazioneWindow)), "");
-    EXPECT_EQ(dislocazioneWindow.size(), QSize(604, 256));
+    EXPECT_EQ(dislocazioneWindow.size(), QSize(604, 260));
 }
 
 // The stowage windows as the start-up makes them: their captions, every text whole in its
