@@ -132,6 +132,13 @@ public:
     // No scroll events. maxRows < 0 = all.
     std::vector<std::vector<std::string>>
     RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows = -1);
+    // The same for `count` records from position `first` (0-based) of the range, as a list
+    // that shows only some rows reads them; a record gone meanwhile gives empty texts.
+    std::vector<std::vector<std::string>>
+    RowsDisplayTextAt(const std::vector<std::string>& fieldNames, int first, int count);
+    // The 0-based position in the range of the first record, in index order, whose field
+    // equals value; -1 when none. Does not move the cursor.
+    int PositionOfValue(const std::string& fieldName, const Value& value);
 
     Bookmark GetBookmark() const;
     void GotoBookmark(Bookmark b); // throws when the record is gone; 0 does nothing
@@ -194,6 +201,9 @@ public:
     void Detach(DataSource* ds);
 
 private:
+    std::vector<std::vector<std::string>> ReadRows(const std::vector<std::string>& fieldNames,
+                                                   std::size_t first, std::size_t count,
+                                                   bool keepPlaces);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     friend class Field;
