@@ -64,20 +64,8 @@ std::int32_t CaricoPallet(std::int32_t contenitori, std::int32_t pesoLordo) {
     return CheckedMul(contenitori, pesoLordo);
 }
 
-SemaforoPallet SemaforoCarico(std::int32_t carico, std::int32_t portataMassima) {
-    return carico > portataMassima ? SemaforoPallet::Rosso : SemaforoPallet::Verde;
-}
-
-const char* FileSemaforoPallet(SemaforoPallet s) {
-    switch (s) {
-    case SemaforoPallet::Verde:
-        return "Images\\Traffic Light GREEN.ICO";
-    case SemaforoPallet::Rosso:
-        return "Images\\Traffic Light RED.ICO";
-    case SemaforoPallet::Giallo:
-        break;
-    }
-    return "Images\\Traffic Light JELLOW.ICO";
+quantities::Semaforo SemaforoCarico(std::int32_t carico, std::int32_t portataMassima) {
+    return carico > portataMassima ? quantities::Semaforo::Rosso : quantities::Semaforo::Verde;
 }
 
 std::int32_t ContenitoriStivati(std::int32_t unita, std::int32_t contenitoriPerUnita) {

@@ -10,6 +10,8 @@
 // not fit throws velcaro::OverflowError (an Italian text), never wraps. A division by a value
 // of 0 throws velcaro::Error with an Italian text that names the value, except where the
 // function documents a defined result.
+#include "quantities/SolutionArithmetic.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -53,12 +55,9 @@ std::int32_t ContenitoriPallet(std::int32_t strati, std::int32_t perStrato);
 // tare is not part of it).
 std::int32_t CaricoPallet(std::int32_t contenitori, std::int32_t pesoLordo);
 
-enum class SemaforoPallet { Giallo, Verde, Rosso };
-
-// Green when the load is within the payload (equal included), red above it.
-SemaforoPallet SemaforoCarico(std::int32_t carico, std::int32_t portataMassima);
-// The picture of a light, as the program names it (relative to the program folder).
-const char* FileSemaforoPallet(SemaforoPallet s);
+// The pallet's payload light: green when the load is within the payload (equal included),
+// red above it. Its picture is quantities::FileSemaforo's.
+quantities::Semaforo SemaforoCarico(std::int32_t carico, std::int32_t portataMassima);
 
 // --- The vehicle totals (ScriviTotaliStivaggio), step by step ---
 

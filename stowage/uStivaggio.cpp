@@ -170,7 +170,7 @@ void TfStivaggio::AzzeraSezionePallet()
                         &leIMBALLO_PALLET_2Pallet, &lePALLET_MEZZO_1Pallet, &lePALLET_MEZZO_2Pallet,
                         &lePALLET_MEZZO_1Mezzo, &lePALLET_MEZZO_2Mezzo})
         e->SetText("0");
-    iSemaforoPallet.LoadFromFile(FileSemaforoPallet(SemaforoPallet::Giallo));
+    iSemaforoPallet.LoadFromFile(quantities::FileSemaforo(quantities::Semaforo::Giallo));
     SetTag(kNessunaAssociazione);
     bbOK.SetEnabled(false);
 }
@@ -228,7 +228,8 @@ void TfStivaggio::cbPalletChange()
     if (i >= 0 && i < static_cast<int>(std::size(pictures)))
         iPallet.LoadFromFile(pictures[i]);
     const std::string family = cbPallet.Text();
-    dm.tbPalletAppoggio.CancelRange();
+    // The new range replaces the old one at once, as removing it first and setting it again
+    // would: only the family's pallets are read.
     dm.tbPalletAppoggio.SetRange({family}, {family});
 }
 
@@ -371,7 +372,7 @@ void TfStivaggio::bbCalcoliPalletClick()
     const std::int32_t carico = CaricoPallet(contenitori, G);
     leCaricoPallet.SetText(IntToStr(carico));
     iSemaforoPallet.LoadFromFile(
-        FileSemaforoPallet(SemaforoCarico(carico, Int(lePortataMaxPallet))));
+        quantities::FileSemaforo(SemaforoCarico(carico, Int(lePortataMaxPallet))));
 }
 
 void TfStivaggio::seQtaImpilabileChange()
@@ -438,7 +439,8 @@ void TfStivaggio::bbOKClick()
     ScriviRecordStivaggio();
 }
 
-// The report records, field by field in the order of the description's table.
+// The report records, field by field: the pallet, the vehicle's pieces, the container's
+// stacked and stowed counts.
 void TfStivaggio::ScriviRecordStivaggio()
 {
     analysis::TMainForm& m = Main();

@@ -1,4 +1,4 @@
-// The stowage figures as tables: the worked examples of the description, the edges
+// The stowage figures as tables: the worked examples, the edges
 // (equal sizes, a value of 0), and overflow reported, never wrapped.
 #include "stowage/StowageArithmetic.h"
 
@@ -125,8 +125,8 @@ TEST(AltezzaMassimaPallet, ClearanceOf150) {
     EXPECT_THROW(AltezzaMassimaPallet(std::numeric_limits<std::int32_t>::min()), OverflowError);
 }
 
-// The height spin of the description: Hv 2400, Hc 300, Hp 150 gives 450 to 2250 by 300.
-TEST(AltezzaMassimaPallet, HeightSpinOfTheDescription) {
+// The height spin: Hv 2400, Hc 300, Hp 150 gives 450 to 2250 by 300.
+TEST(AltezzaMassimaPallet, HeightSpinByLayers) {
     const std::int32_t h0 = 300 + 150;
     const std::int32_t max = AltezzaMassimaPallet(2400);
     std::vector<std::int32_t> steps;
@@ -143,16 +143,16 @@ struct PalletRow {
     const char* name;
     std::int32_t h, Hp, Hc, perStrato, G, portata;
     std::int32_t strati, contenitori, carico;
-    SemaforoPallet luce;
+    quantities::Semaforo luce;
 };
 
 const PalletRow kPallets[] = {
-    {"WorkedExample", 1050, 150, 300, 4, 25, 1500, 3, 12, 300, SemaforoPallet::Verde},
-    {"LoadEqualToPayloadIsGreen", 1050, 150, 300, 4, 25, 300, 3, 12, 300, SemaforoPallet::Verde},
-    {"OneKilogramAboveIsRed", 1050, 150, 300, 4, 25, 299, 3, 12, 300, SemaforoPallet::Rosso},
-    {"OneLayer", 450, 150, 300, 4, 25, 1500, 1, 4, 100, SemaforoPallet::Verde},
-    {"RemainderOfTheHeightDropped", 1049, 150, 300, 4, 25, 1500, 2, 8, 200, SemaforoPallet::Verde},
-    {"HeavyContainers", 1050, 144, 300, 4, 1025, 1500, 3, 12, 12300, SemaforoPallet::Rosso},
+    {"WorkedExample", 1050, 150, 300, 4, 25, 1500, 3, 12, 300, quantities::Semaforo::Verde},
+    {"LoadEqualToPayloadIsGreen", 1050, 150, 300, 4, 25, 300, 3, 12, 300, quantities::Semaforo::Verde},
+    {"OneKilogramAboveIsRed", 1050, 150, 300, 4, 25, 299, 3, 12, 300, quantities::Semaforo::Rosso},
+    {"OneLayer", 450, 150, 300, 4, 25, 1500, 1, 4, 100, quantities::Semaforo::Verde},
+    {"RemainderOfTheHeightDropped", 1049, 150, 300, 4, 25, 1500, 2, 8, 200, quantities::Semaforo::Verde},
+    {"HeavyContainers", 1050, 144, 300, 4, 1025, 1500, 3, 12, 12300, quantities::Semaforo::Rosso},
 };
 
 class PalletTable : public ::testing::TestWithParam<PalletRow> {};
@@ -182,12 +182,6 @@ TEST(CaricoPallet, OverflowIsReportedNotWrapped) {
     EXPECT_THROW(ContenitoriPallet(kMax, 2), OverflowError);
     EXPECT_THROW(CaricoPallet(100000, 100000), OverflowError);
     EXPECT_THROW(StratiPallet(std::numeric_limits<std::int32_t>::min(), 1, 300), OverflowError);
-}
-
-TEST(FileSemaforoPallet, ThreePictures) {
-    EXPECT_STREQ(FileSemaforoPallet(SemaforoPallet::Giallo), "Images\\Traffic Light JELLOW.ICO");
-    EXPECT_STREQ(FileSemaforoPallet(SemaforoPallet::Verde), "Images\\Traffic Light GREEN.ICO");
-    EXPECT_STREQ(FileSemaforoPallet(SemaforoPallet::Rosso), "Images\\Traffic Light RED.ICO");
 }
 
 // --- Vehicle totals ---

@@ -196,7 +196,7 @@ protected:
     TfDislocazione* dis = nullptr;
 };
 
-TEST_F(StowageWindows, CreatedAsDescribed)
+TEST_F(StowageWindows, CreatedWithTheirCaptionsAndThePalletSectionReset)
 {
     EXPECT_EQ(st->Name(), "fStivaggio");
     EXPECT_EQ(st->Caption(), "STIVAGGIO nel MEZZO");
