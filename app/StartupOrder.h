@@ -14,7 +14,9 @@ template <class... Windows> struct WindowList {};
 using StartupOrder = WindowList<
     analysis::MainWindow,
     quantities::QuantityWindow,
+    stowage::StowageWindow,
     analysis::AboutWindow,
+    stowage::DislocationWindow,
     report::ProgressWindow,
     stowage::TransportCostWindow,
     quantities::LastLayerWindow>;
