@@ -12,7 +12,6 @@
 
 #include <QButtonGroup>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +20,6 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QScreen>
 #include <QToolButton>
 
 namespace velcaro::quantities {
@@ -78,19 +76,14 @@ void DressDrawingPanel(TfCalcoli& form, Ui::fCalcoli& ui, QDialog& w, QuantityVi
         [&form](int id) { form.UnobserveDisegno(id); },
         form.ObserveDisegno([panel] { panel->update(); }));
 
-    // The panel can be hidden: the window is then as wide as its controls need.
-    auto mostra = [&w, &ui](bool visibile) {
-        const int larghezza = visibile ? kLarghezzaConDisegno : kLarghezzaSenzaDisegno;
-        ui.pnDisegno->setVisible(visibile);
-        w.setFixedSize(larghezza, kAltezza);
-        ui.sbCalcoli->setGeometry(0, kAltezza - kAltezzaBarraStato, larghezza, kAltezzaBarraStato);
-    };
-    QObject::connect(ui.tbDisegno, &QToolButton::toggled, &w, mostra);
-    // Shown when the screen has room for it beside the controls.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const bool spazio = !screen || screen->availableGeometry().width() >= kLarghezzaConDisegno;
-    ui.tbDisegno->setChecked(spazio);
-    mostra(spazio);
+    // The panel can be hidden: the window is then as wide as its controls need, and the
+    // status bar as wide as the window.
+    drawings::qt::PannelloNascondibile(w, *ui.tbDisegno, *ui.pnDisegno, kLarghezzaSenzaDisegno,
+                                       kLarghezzaConDisegno, [&ui](int larghezza) {
+                                           ui.sbCalcoli->setGeometry(
+                                               0, kAltezza - kAltezzaBarraStato, larghezza,
+                                               kAltezzaBarraStato);
+                                       });
 }
 } // namespace
 

@@ -1,6 +1,9 @@
 #include "drawings/qt/Panel.h"
 
+#include <QAbstractButton>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QStringList>
 
 #include <algorithm>
@@ -100,6 +103,24 @@ void PannelloDisegni::paintEvent(QPaintEvent*) {
     const auto riquadri = Riquadri(viste, QRectF(rect()), stile_, &scala);
     for (std::size_t i = 0; i < viste.size(); ++i)
         Disegna(p, viste[i], riquadri[i], stile_, scala);
+}
+
+void PannelloNascondibile(QWidget& window, QAbstractButton& toggle, QWidget& panel,
+                          int widthWithout, int widthWith, std::function<void(int)> resized) {
+    const int height = window.height();
+    auto show = [&window, &panel, widthWithout, widthWith, height, resized](bool visible) {
+        const int width = visible ? widthWith : widthWithout;
+        panel.setVisible(visible);
+        window.setFixedSize(width, height);
+        if (resized)
+            resized(width);
+    };
+    toggle.setCheckable(true);
+    QObject::connect(&toggle, &QAbstractButton::toggled, &window, show);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool room = !screen || screen->availableGeometry().width() >= widthWith;
+    toggle.setChecked(room);
+    show(room);
 }
 
 } // namespace velcaro::drawings::qt

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -51,5 +53,13 @@ private:
     QString messaggio_;
     Stile stile_;
 };
+
+// A fixed-size window whose drawing panel lies on its right and can be hidden: `toggle` (a
+// checkable button) shows it at `widthWith` and hides it at `widthWithout`, the window as
+// high as it is; `resized` runs after each change with the new width (a status bar across the
+// window follows it). The panel starts shown when the screen has room for the wider window.
+void PannelloNascondibile(QWidget& window, QAbstractButton& toggle, QWidget& panel,
+                          int widthWithout, int widthWith,
+                          std::function<void(int width)> resized = {});
 
 } // namespace velcaro::drawings::qt

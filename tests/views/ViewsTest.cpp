@@ -323,31 +323,42 @@ TEST_F(Views, QuantityWindowGridShowsTheSolutionColumnsWithTheirTitles)
               "SUPERATA la PORTATA MAX (Saturazione in H)");
 }
 
-// The drawing panel shows when the screen has room for it; "Disegno" hides it and the window
-// narrows to its controls, every one of them still inside it, the status bar across it.
-TEST_F(Views, QuantityWindowDrawingPanelCanBeHiddenAndShownAgain)
+// A drawing panel shows when the screen has room for it; "Disegno" hides it and the window
+// narrows to its controls, every one of them still inside it (a status bar across it).
+TEST_F(Views, DrawingPanelsCanBeHiddenAndShownAgain)
 {
     ProgramViews views(program, host);
     StartWithViews(views);
-    auto& form = program.Window<velcaro::quantities::TfCalcoli>();
-    QWidget* window = host.WindowOf(form);
-    ASSERT_NE(window, nullptr);
-    auto* toggle = window->findChild<QToolButton*>("tbDisegno");
-    auto* panel = window->findChild<QWidget*>("pnDisegno");
-    auto* status = window->findChild<QStatusBar*>("sbCalcoli");
-    ASSERT_TRUE(toggle && panel && status);
-    const bool room = QGuiApplication::primaryScreen()->availableGeometry().width() >= 1264;
-    EXPECT_EQ(toggle->isChecked(), room);
-    for (const bool shown : {true, false, true}) {
-        toggle->setChecked(shown);
-        EXPECT_EQ(panel->isVisibleTo(window), shown);
-        EXPECT_EQ(window->width(), shown ? 1264 : 860);
-        EXPECT_EQ(status->width(), window->width());
-        for (const ui::Control* c : form.Controls()) {
-            auto* w = window->findChild<QWidget*>(QString::fromStdString(c->Name()));
-            ASSERT_NE(w, nullptr) << c->Name();
-            const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(window->rect().contains(inWindow)) << c->Name() << " lies outside";
+    struct Case {
+        ui::Form* form;
+        int without, with;
+    };
+    const Case cases[] = {
+        {&program.Window<velcaro::quantities::TfCalcoli>(), 860, 1264},
+        {&program.Window<velcaro::stowage::TfStivaggio>(), 760, 1240},
+    };
+    for (const Case& c : cases) {
+        QWidget* window = host.WindowOf(*c.form);
+        ASSERT_NE(window, nullptr) << c.form->Name();
+        auto* toggle = window->findChild<QToolButton*>("tbDisegno");
+        auto* panel = window->findChild<QWidget*>("pnDisegno");
+        ASSERT_TRUE(toggle && panel) << c.form->Name();
+        const bool room = QGuiApplication::primaryScreen()->availableGeometry().width() >= c.with;
+        EXPECT_EQ(toggle->isChecked(), room) << c.form->Name();
+        for (const bool shown : {true, false, true}) {
+            toggle->setChecked(shown);
+            EXPECT_EQ(panel->isVisibleTo(window), shown) << c.form->Name();
+            EXPECT_EQ(window->width(), shown ? c.with : c.without) << c.form->Name();
+            if (auto* status = window->findChild<QStatusBar*>()) {
+                EXPECT_EQ(status->width(), window->width()) << c.form->Name();
+            }
+            for (const ui::Control* control : c.form->Controls()) {
+                auto* w = window->findChild<QWidget*>(QString::fromStdString(control->Name()));
+                ASSERT_NE(w, nullptr) << control->Name();
+                const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(window->rect().contains(inWindow))
+                    << c.form->Name() << "." << control->Name() << " lies outside";
+            }
         }
     }
 }
@@ -401,14 +412,16 @@ TEST_F(Views, StowageWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
     Ui::fStivaggio stivaggioUi;
     stivaggioUi.setupUi(&stivaggioWindow);
     EXPECT_EQ(Joined(qt::Binder::Problems(stivaggio, &stivaggioWindow)), "");
-    EXPECT_EQ(stivaggioWindow.size(), QSize(760, 516));
+    // With the drawing panel beside the controls.
+    EXPECT_EQ(stivaggioWindow.size(), QSize(1240, 516));
 
     stowage::TfDislocazione dislocazione(program.app);
     QDialog dislocazioneWindow;
     Ui::fDislocazione dislocazioneUi;
     dislocazioneUi.setupUi(&dislocazioneWindow);
     EXPECT_EQ(Joined(qt::Binder::Problems(dislocazione, &dislocazioneWindow)), "");
-    EXPECT_EQ(dislocazioneWindow.size(), QSize(604, 260));
+    // The drawing under the lists.
+    EXPECT_EQ(dislocazioneWindow.size(), QSize(604, 500));
 }
 
 // The stowage windows as the start-up makes them: their captions, every text whole in its

@@ -1003,9 +1003,12 @@ void Runner::Check(const Line& line)
     }
     if (what == "drawing") {
         // expect drawing FORM.FIGURE = VALUE: a figure of what the window draws.
-        const auto parts = Split(arg(2).text, '.');
-        if (parts.size() != 2 || arg(3).text != "=")
+        // The figure's own name may hold dots ("pallet.strati").
+        const std::string& ref = arg(2).text;
+        const auto dot = ref.find('.');
+        if (dot == std::string::npos || dot + 1 == ref.size() || arg(3).text != "=")
             Stop("'expect drawing' vuole FINESTRA.FIGURA = VALORE");
+        const std::string parts[2] = {ref.substr(0, dot), ref.substr(dot + 1)};
         Form* f = FindForm(parts[0]);
         std::vector<std::pair<std::string, std::string>> figures = f->DrawingFigures();
         if (s_->qt) {
