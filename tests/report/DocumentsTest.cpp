@@ -144,21 +144,43 @@ TEST_F(Documents, DrawingsSheetFollowsWhatWasImported) {
     struct Case {
         const char* name;
         std::optional<drawings::DatiContenitore> contenitore;
+        bool stowed;
         const char* pictures;
         const char* lastTitleCell;
         const char* lastTitle;
     };
+    // 4 containers 400 x 600 on a pallet 800 x 1200 loaded to 1050 mm, 33 pallets on the floor
+    // of a 13600 x 2450 x 2700 vehicle, two high.
+    drawings::DatiPallet pallet;
+    pallet.piano = *drawings::DaDislocazione(400, 600, 800, 1200, 1200, 800);
+    pallet.altezzaPallet = 150;
+    pallet.altezzaContenitore = 300;
+    pallet.altezzaCarico = 1050;
+    pallet.altezzaMezzo = 2700;
+    drawings::DatiMezzo mezzo;
+    mezzo.piano = *drawings::DaDislocazione(800, 1200, 2450, 13600, 13600, 2450);
+    mezzo.altezzaMezzo = 2700;
+    mezzo.altezzaUnita = 1050;
+    mezzo.impilati = 2;
+    mezzo.pallet = true;
+    mezzo.altezzaPallet = 150;
+    mezzo.altezzaContenitore = 300;
+    mezzo.stratiPallet = 3;
     drawings::DatiContenitore conUltimi = Riga4();
     conUltimi.riga.ContenitoreH = 700;
     conUltimi.ultimiStrati = drawings::UltimiStratiDisegno{
         {1, 1150, 750, 700, 400, 300, 200, 0, 0, 0, 2, 2, 3, false}, 1};
     const Case cases[] = {
-        {"TopLayersAddTheirPlan", conUltimi, "4", "B61", "s:Pianta degli ultimi strati"},
-        {"NothingImportedSaysSo", std::nullopt, "(none)", "B4",
+        {"TopLayersAddTheirPlan", conUltimi, false, "4", "B61", "s:Pianta degli ultimi strati"},
+        {"StowedAddsPalletAndVehicle", Riga4(), true, "7", "B118",
+         "s:Mezzo: vista lungo la lunghezza"},
+        {"NothingImportedSaysSo", std::nullopt, false, "(none)", "B4",
          "s:Nessuna soluzione importata: non c'è nulla da disegnare."},
     };
     for (const Case& c : cases) {
         records.Disegni.contenitore = c.contenitore;
+        records.Disegni.pallet = c.stowed ? std::optional(pallet) : std::nullopt;
+        records.Disegni.mezzo = c.stowed ? std::optional(mezzo) : std::nullopt;
         const Facts f = ExportWorkbook(std::string(c.name) + ".xlsx");
         EXPECT_EQ(Fact(f, "Disegni!pictures"), c.pictures) << c.name;
         EXPECT_EQ(Fact(f, std::string("Disegni!") + c.lastTitleCell + ".value"), c.lastTitle) << c.name;
@@ -177,6 +199,12 @@ TEST_F(Documents, PdfHoldsEveryLabelEveryFigureAndTheDrawings) {
     if (!PopplerAvailable())
         GTEST_SKIP() << "poppler-utils is not installed (scripts/install-deps.sh)";
     ConsiderSeparators(true);
+    drawings::DatiMezzo mezzo;
+    mezzo.piano = *drawings::DaDislocazione(400, 600, 2450, 13600, 13600, 2450);
+    mezzo.altezzaMezzo = 2700;
+    mezzo.altezzaUnita = 300;
+    mezzo.impilati = 9;
+    records.Disegni.mezzo = mezzo;
     const fs::path pdf = Export("riepilogo.pdf");
     EXPECT_EQ(DialogTexts(),
               "I dati Riepilogativi sono stati\rsalvati nel Documento PDF.\rDesideri aprire il File?");
@@ -189,10 +217,12 @@ TEST_F(Documents, PdfHoldsEveryLabelEveryFigureAndTheDrawings) {
         EXPECT_NE(text.find(std::string(" ") + figure + " "), std::string::npos)
             << "\"" << figure << "\" missing";
     for (const char* drawing : {"Pianta del contenitore (1 strato)", "Vista lungo A", "Vista lungo B",
-                                "Q.tà [A] 3 × Q.tà [B] 3 = 9 pezzi per strato", "1150"})
+                                "Q.tà [A] 3 × Q.tà [B] 3 = 9 pezzi per strato", "1150",
+                                "Pianta del mezzo", "22 × 6 = 132 per piano × 9 impilati = 1188",
+                                "Mezzo: vista lungo la lunghezza"})
         EXPECT_NE(text.find(drawing), std::string::npos) << "\"" << drawing << "\" missing";
-    // The summary on one page, the three drawings two a page.
-    EXPECT_EQ(PdfPages(pdf), 3);
+    // The summary on one page, the five drawings two a page.
+    EXPECT_EQ(PdfPages(pdf), 4);
     EXPECT_TRUE(host.OpenedUrls().empty());
 }
 
