@@ -56,11 +56,13 @@ template <class Form, class View> void FollowDrawing(Form& form, View& view, std
                                                      form.ObserveDisegno(std::move(repaint)));
 }
 
-// In the windows the boxes show the counts: the drawings keep their titles and dimensions.
+// In the stowage window the boxes show the counts: the drawings keep their titles and
+// dimensions, in a smaller type that leaves the half-width panels their titles whole.
 drawings::qt::Stile SenzaDidascalia()
 {
     drawings::qt::Stile s;
     s.didascalia = false;
+    s.pixelTesto = 10;
     return s;
 }
 
