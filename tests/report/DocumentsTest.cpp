@@ -11,7 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <cstdlib>
 
 namespace velcaro::report::testing {
 namespace {
@@ -45,13 +45,21 @@ std::string Run(const std::string& command) {
 // The PDF's text with every run of blanks and line ends made one blank.
 std::string PdfText(const fs::path& pdf) {
     const std::string raw = Run("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
-    return std::regex_replace(raw, std::regex("[ \\t\\r\\n\\f]+"), " ");
+    std::string text;
+    for (char c : raw) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+        if (!blank)
+            text += c;
+        else if (text.empty() || text.back() != ' ')
+            text += ' ';
+    }
+    return text;
 }
 
 int PdfPages(const fs::path& pdf) {
-    std::smatch m;
     const std::string info = Run("pdfinfo '" + pdf.string() + "'");
-    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
 // What FilledRecords() shows on the sheet under Italian settings: texts, whole numbers with
