@@ -304,6 +304,8 @@ std::optional<std::string> QtHost::SaveFileDialog(const ui::FileDialogOptions& o
 
 std::optional<std::string> QtHost::FontDialog(const std::string& current) {
     Binder::ShowHeldRefreshes();
+    if (fontDialogHook)
+        return fontDialogHook(current);
     QFont font;
     if (!font.fromString(ToQt(current)))
         font.setFamily(ToQt(current));

@@ -75,6 +75,8 @@ public:
     std::function<void(ui::Form&)> modalHook;
     std::function<void()> onProcessMessages;
     std::function<bool(const std::string&)> openUrlHook;
+    // Stands in for the font dialog: the font chosen, or nothing for a cancelled dialog.
+    std::function<std::optional<std::string>(const std::string& current)> fontDialogHook;
     // Stands in for the print dialog: gets the printer as the dialog would, may set it up
     // (a PDF file, say) and returns whether the user confirmed.
     std::function<bool(QPrinter&)> printDialogHook;
