@@ -734,9 +734,11 @@ void Memo::SetSelection(std::size_t start, std::size_t length)
 
 void Memo::UserSelect(std::size_t start, std::size_t length)
 {
-    if (start == selStart_ && length == selLength_)
-        return;
-    SetSelection(start, length);
+    // The view already shows it: nothing to tell (a view told now could be told a caret
+    // that the text it holds does not have yet: the widget moves the caret before it
+    // reports the keys that moved it).
+    selStart_ = start;
+    selLength_ = length;
 }
 
 void Memo::SetFont(std::string font)

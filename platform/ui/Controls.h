@@ -364,7 +364,8 @@ public:
     std::size_t SelLength() const { return selLength_; }
     // From the program: the view shows the selection and scrolls it into sight.
     void SetSelection(std::size_t start, std::size_t length);
-    // The user moves the caret or selects (no event, as the toolkit's memo raises none).
+    // The user moves the caret or selects, in the view: no event (the toolkit's memo raises
+    // none), and the views are not told.
     void UserSelect(std::size_t start, std::size_t length);
     // The font as the host's font dialog describes it; empty: the window's own font.
     const std::string& Font() const { return font_; }
