@@ -34,7 +34,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -1368,8 +1368,9 @@ void MenuShape(const ui::MenuItem& item, QString& shape) {
 void Binder::ConnectMemoSelection(Entry& e, QPlainTextEdit* pe) {
     if (e.control->Kind() != ControlKind::Memo)
         return;
-    // The model follows the caret and the selection the user makes; after the keys (the
-    // text handler above runs first) the caret is where the typing left it.
+    // The model follows the caret and the selection the user makes. On a text change the
+    // handler connected before this one has given the model the keys, and the caret is then
+    // where the typing left it.
     auto follow = [this, &e, pe] {
         if (syncing_)
             return;
