@@ -3,6 +3,7 @@
 // here and nowhere else: its folder gives a descriptor with the form class (Form), how the
 // form is made (Create) and how the Qt program shows it (MakeView).
 #include "analysis/Windows.h"
+#include "editor/Windows.h"
 #include "quantities/Windows.h"
 #include "report/Windows.h"
 #include "stowage/Windows.h"
@@ -19,6 +20,7 @@ using StartupOrder = WindowList<
     stowage::DislocationWindow,
     report::ProgressWindow,
     stowage::TransportCostWindow,
+    editor::EditorWindow,
     quantities::LastLayerWindow>;
 
 // Calls fn.template operator()<W>() for each window W, in order.

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -32,6 +34,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -95,6 +98,10 @@ std::vector<const char*> ClassesFor(ControlKind k) {
         return {"QTableView"};
     case ControlKind::DBNavigator:
         return {"QWidget", "QFrame"};
+    case ControlKind::MainMenu:
+        return {"QMenuBar"};
+    case ControlKind::MenuItem:
+        return {}; // made by the binder inside its menu bar
     }
     return {};
 }
@@ -293,6 +300,8 @@ std::vector<std::string> Binder::Problems(const ui::Form& form, const QWidget* r
     if (!root)
         return {"nessun widget per la finestra '" + form.Name() + "'"};
     for (const ui::Control* c : form.Controls()) {
+        if (c->Kind() == ControlKind::MenuItem)
+            continue; // its menu bar makes it
         const QString name = ToQt(c->Name());
         const auto found = root->findChildren<QWidget*>(name);
         const std::string what = "'" + c->Name() + "' (" + ui::KindName(c->Kind()) + ")";
@@ -318,6 +327,8 @@ Binder::Binder(ui::Form& form, QWidget* root) : form_(&form), root_(root) {
         throw Error(text);
     }
     for (ui::Control* c : form.Controls()) {
+        if (c->Kind() == ControlKind::MenuItem)
+            continue; // shown and connected by its menu bar's entry
         auto e = std::make_unique<Entry>();
         e->control = c;
         e->widget = root->findChild<QWidget*>(ToQt(c->Name()));
@@ -589,6 +600,7 @@ void Binder::Connect(Entry& e) {
             else
                 Typing(e, [&e, &text] { static_cast<ui::DBMemo*>(e.control)->UserType(text); });
         });
+        ConnectMemoSelection(e, pe);
         break;
     }
     case ControlKind::DBGrid: {
@@ -1045,6 +1057,7 @@ void Binder::SyncKind(Entry& e) {
         const QString text = Shown(c->Text());
         if (!e.typing && pe->toPlainText() != text)
             pe->setPlainText(text);
+        SyncMemoSelection(e);
         break;
     }
     case ControlKind::DBGrid: {
@@ -1070,6 +1083,11 @@ void Binder::SyncKind(Entry& e) {
     case ControlKind::DBNavigator:
         SyncNavigator(e);
         break;
+    case ControlKind::MainMenu:
+        SyncMenuBar(e);
+        break;
+    case ControlKind::MenuItem:
+        break; // shown by its menu bar
     }
 }
 
@@ -1326,6 +1344,147 @@ void Binder::SyncFocus(bool force) {
     ++syncing_; // the program moved the focus: no model event for it
     target->setFocus(Qt::OtherFocusReason);
     --syncing_;
+}
+
+} // namespace velcaro::qt
+
+// ---- memo selection and font; menus ---------------------------------------------------------
+
+namespace velcaro::qt {
+
+namespace {
+
+// A menu's layout as the model has it: names and separators, depth first. The bar is made
+// again only when it changes.
+void MenuShape(const ui::MenuItem& item, QString& shape) {
+    shape += ToQt(item.Name()) + QLatin1Char('(');
+    for (const ui::MenuItem* child : item.Items())
+        if (child)
+            MenuShape(*child, shape);
+        else
+            shape += QStringLiteral("-,");
+    shape += QStringLiteral("),");
+}
+
+} // namespace
+
+void Binder::ConnectMemoSelection(Entry& e, QPlainTextEdit* pe) {
+    if (e.control->Kind() != ControlKind::Memo)
+        return;
+    // The model follows the caret and the selection the user makes. On a text change the
+    // handler connected before this one has given the model the keys, and the caret is then
+    // where the typing left it.
+    auto follow = [this, &e, pe] {
+        if (syncing_)
+            return;
+        const QTextCursor cursor = pe->textCursor();
+        static_cast<ui::Memo*>(e.control)->UserSelect(
+            static_cast<std::size_t>(cursor.selectionStart()),
+            static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
+    };
+    connect(pe, &QPlainTextEdit::textChanged, this, follow);
+    connect(pe, &QPlainTextEdit::cursorPositionChanged, this, follow);
+    connect(pe, &QPlainTextEdit::selectionChanged, this, follow);
+}
+
+void Binder::SyncMemoSelection(Entry& e) {
+    if (e.control->Kind() != ControlKind::Memo || e.typing)
+        return;
+    auto* pe = static_cast<QPlainTextEdit*>(e.widget.data());
+    const auto& model = static_cast<const ui::Memo&>(*e.control);
+    const QString font = ToQt(model.Font());
+    if (pe->property("velcaroFont").toString() != font) {
+        pe->setProperty("velcaroFont", font);
+        QFont shown = QApplication::font(pe);
+        if (!font.isEmpty() && !shown.fromString(font))
+            shown.setFamily(font);
+        pe->setFont(shown);
+    }
+    const int length = std::max(0, pe->document()->characterCount() - 1);
+    const auto clamp = [length](std::size_t v) {
+        return static_cast<int>(std::min<std::size_t>(v, static_cast<std::size_t>(length)));
+    };
+    const int start = clamp(model.SelStart());
+    const int end = clamp(static_cast<std::size_t>(start) + std::min<std::size_t>(model.SelLength(), static_cast<std::size_t>(length)));
+    QTextCursor cursor = pe->textCursor();
+    if (cursor.selectionStart() == start && cursor.selectionEnd() == end)
+        return;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    pe->setTextCursor(cursor);
+    pe->ensureCursorVisible(); // what the program selects is shown, found text above all
+}
+
+void Binder::SyncMenuBar(Entry& e) {
+    auto* bar = static_cast<QMenuBar*>(e.widget.data());
+    const auto& model = static_cast<const ui::MainMenu&>(*e.control);
+    QString shape;
+    for (const ui::MenuItem* menu : model.Items())
+        MenuShape(*menu, shape);
+    if (bar->property("velcaroMenuShape").toString() != shape) {
+        // deleteLater: the action being triggered may be the one that changed the menu.
+        for (QAction* a : bar->actions()) {
+            bar->removeAction(a);
+            if (QMenu* m = a->menu())
+                m->deleteLater();
+            else
+                a->deleteLater();
+        }
+        for (ui::MenuItem* menu : model.Items())
+            bar->addAction(MakeMenuAction(*menu, bar));
+        bar->setProperty("velcaroMenuShape", shape);
+    }
+    for (ui::MenuItem* menu : model.Items())
+        SyncMenuItem(*menu, model, bar);
+}
+
+QAction* Binder::MakeMenuAction(ui::MenuItem& item, QWidget* parent) {
+    QAction* action = nullptr;
+    if (!item.Items().empty()) {
+        // Named by its action: the menu itself is a hidden popup until opened.
+        auto* menu = new QMenu(parent);
+        menu->setToolTipsVisible(true); // the hints of its items
+        for (ui::MenuItem* child : item.Items()) {
+            if (child)
+                menu->addAction(MakeMenuAction(*child, menu));
+            else
+                menu->addSeparator();
+        }
+        action = menu->menuAction();
+    } else {
+        action = new QAction(parent);
+        ui::MenuItem* model = &item;
+        connect(action, &QAction::triggered, this, [this, model] {
+            if (syncing_)
+                return;
+            CommitPending();
+            Forward([model] { model->UserClick(); });
+        });
+    }
+    action->setObjectName(ToQt(item.Name()));
+    return action;
+}
+
+void Binder::SyncMenuItem(ui::MenuItem& item, const ui::MainMenu& bar, QWidget* barWidget) {
+    auto* action = barWidget->findChild<QAction*>(ToQt(item.Name()));
+    if (!action)
+        return;
+    // A short-cut belongs to the first item that has it; another one shows it and is not
+    // reached by the key.
+    const QKeySequence keys = QKeySequence::fromString(ToQt(item.ShortCut()));
+    const bool owner = !item.ShortCut().empty() && bar.ShortCutOwner(item.ShortCut()) == &item;
+    QString text = Shown(item.Caption());
+    if (!item.ShortCut().empty() && !owner)
+        text += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+    action->setText(text);
+    action->setShortcut(owner ? keys : QKeySequence());
+    action->setEnabled(item.Enabled());
+    action->setVisible(item.Visible());
+    action->setToolTip(ToolTipOf(item.Hint()));
+    action->setStatusTip(Shown(item.Hint()));
+    for (ui::MenuItem* child : item.Items())
+        if (child)
+            SyncMenuItem(*child, bar, barWidget);
 }
 
 } // namespace velcaro::qt

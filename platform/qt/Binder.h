@@ -25,7 +25,9 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
 class QLabel;
+class QPlainTextEdit;
 
 namespace velcaro::qt {
 
@@ -97,6 +99,11 @@ private:
     void SyncImage(Entry& e);
     void SyncForm();
     void SyncFocus(bool force);
+    void ConnectMemoSelection(Entry& e, QPlainTextEdit* pe);
+    void SyncMemoSelection(Entry& e);
+    void SyncMenuBar(Entry& e);
+    QAction* MakeMenuAction(ui::MenuItem& item, QWidget* parent);
+    void SyncMenuItem(ui::MenuItem& item, const ui::MainMenu& bar, QWidget* barWidget);
     void Typing(Entry& e, const std::function<void()>& action);
     void CommitDataEdit(Entry& e);
     void CommitPending();

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/text/Codepage.h"
 #include "platform/text/Lines.h"
 
 #include "platform/Error.h"
@@ -55,6 +56,8 @@ const char* KindName(ControlKind k)
     case ControlKind::DBComboBox: return "DBComboBox";
     case ControlKind::DBRadioGroup: return "DBRadioGroup";
     case ControlKind::DBMemo: return "DBMemo";
+    case ControlKind::MainMenu: return "MainMenu";
+    case ControlKind::MenuItem: return "MenuItem";
     }
     return "?";
 }
@@ -692,11 +695,14 @@ Memo::Memo(Form& f, std::string name) : Control(f, std::move(name), ControlKind:
 }
 void Memo::SetText(std::string t)
 {
-    if (t == text_)
+    if (t == text_ && selStart_ == 0 && selLength_ == 0)
         return;
+    const bool changed = t != text_;
     text_ = std::move(t);
+    selStart_ = 0;
+    selLength_ = 0;
     Changed();
-    if (OnChange)
+    if (changed && OnChange)
         OnChange();
 }
 std::vector<std::string> Memo::Lines() const
@@ -710,7 +716,164 @@ void Memo::UserType(const std::string& text)
     if (readOnly_)
         return;
     modified_ = true;
-    SetText(text);
+    const bool changed = text != text_;
+    text_ = text;
+    selStart_ = MemoLength(text_);
+    selLength_ = 0;
+    Changed();
+    if (changed && OnChange)
+        OnChange();
+}
+
+void Memo::SetSelection(std::size_t start, std::size_t length)
+{
+    selStart_ = start;
+    selLength_ = length;
+    Changed();
+}
+
+void Memo::UserSelect(std::size_t start, std::size_t length)
+{
+    // The view already shows it: nothing to tell (a view told now could be told a caret
+    // that the text it holds does not have yet: the widget moves the caret before it
+    // reports the keys that moved it).
+    selStart_ = start;
+    selLength_ = length;
+}
+
+void Memo::SetFont(std::string font)
+{
+    font_ = std::move(font);
+    Changed();
+}
+
+std::optional<std::string> Memo::Property(const std::string& name) const
+{
+    if (name == "selstart") return std::to_string(selStart_);
+    if (name == "sellength") return std::to_string(selLength_);
+    if (name == "font") return font_;
+    if (name == "readonly") return Bool(readOnly_);
+    return Control::Property(name);
+}
+
+std::size_t MemoLength(std::string_view text)
+{
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            ++units;
+            continue;
+        }
+        char32_t c = 0;
+        if (!text::DecodeUtf8(text, i, c)) {
+            ++i; // a byte that is not UTF-8 shows as one replacement character
+            ++units;
+            continue;
+        }
+        units += c >= 0x10000 ? 2 : 1;
+    }
+    return units;
+}
+
+// ---- menus -------------------------------------------------------------------------------
+
+MenuItem::MenuItem(Form& f, std::string name, std::string caption, std::string shortCut)
+    : Control(f, std::move(name), ControlKind::MenuItem), shortCut_(std::move(shortCut))
+{
+    SetCaption(std::move(caption));
+}
+
+void MenuItem::SetShortCut(std::string s)
+{
+    shortCut_ = std::move(s);
+    Changed();
+}
+
+void MenuItem::Add(MenuItem& item)
+{
+    item.parent_ = this;
+    items_.push_back(&item);
+    if (menu_)
+        menu_->Adopt(item);
+    Changed();
+}
+
+void MenuItem::AddSeparator()
+{
+    items_.push_back(nullptr);
+    Changed();
+}
+
+void MenuItem::Click()
+{
+    if (OnClick)
+        OnClick();
+}
+
+void MenuItem::UserClick()
+{
+    if (items_.empty())
+        Click();
+}
+
+std::optional<std::string> MenuItem::Property(const std::string& name) const
+{
+    if (name == "shortcut") return shortCut_;
+    if (name == "items") {
+        std::vector<std::string> captions;
+        for (const MenuItem* item : items_)
+            captions.push_back(item ? item->Caption() : "-");
+        return Joined(captions);
+    }
+    return Control::Property(name);
+}
+
+MainMenu::MainMenu(Form& f, std::string name) : Control(f, std::move(name), ControlKind::MainMenu) {}
+
+void MainMenu::Add(MenuItem& menu)
+{
+    items_.push_back(&menu);
+    Adopt(menu);
+    Changed();
+}
+
+void MainMenu::Adopt(MenuItem& item)
+{
+    item.menu_ = this;
+    item.Observe([this] { Changed(); });
+    for (MenuItem* child : item.items_)
+        if (child)
+            Adopt(*child);
+}
+
+MenuItem* MainMenu::ShortCutOwner(const std::string& shortCut) const
+{
+    if (shortCut.empty())
+        return nullptr;
+    std::vector<MenuItem*> pending(items_.rbegin(), items_.rend());
+    while (!pending.empty()) {
+        MenuItem* item = pending.back();
+        pending.pop_back();
+        if (!item)
+            continue;
+        if (item->ShortCut() == shortCut)
+            return item;
+        pending.insert(pending.end(), item->Items().rbegin(), item->Items().rend());
+    }
+    return nullptr;
+}
+
+std::optional<std::string> MainMenu::Property(const std::string& name) const
+{
+    if (name == "items") {
+        std::vector<std::string> captions;
+        for (const MenuItem* item : items_)
+            captions.push_back(item->Caption());
+        return Joined(captions);
+    }
+    return Control::Property(name);
 }
 
 ListView::ListView(Form& f, std::string name) : Control(f, std::move(name), ControlKind::ListView)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velcaro::store {
@@ -40,7 +41,7 @@ std::string ColorName(Color c); // "window", "btnface", "skyblue", "yellow", "gr
 enum class ControlKind {
     Label, Button, Edit, MaskEdit, SpinEdit, ComboBox, CheckBox, RadioGroup, Gauge, Image,
     StatusBar, ListView, Memo, GroupBox, DBEdit, DBGrid, DBNavigator, DBLookupComboBox,
-    DBComboBox, DBRadioGroup, DBMemo
+    DBComboBox, DBRadioGroup, DBMemo, MainMenu, MenuItem
 };
 const char* KindName(ControlKind k);
 
@@ -342,17 +343,35 @@ private:
     std::string simpleText_;
 };
 
+// A multi-line text box. Its selection counts as the widget does: UTF-16 code units, one
+// unit for each line break whatever its form (CR, LF or CR LF); a caret is a selection of
+// length 0. The program's text of the memo is the Text(), lines as the program wrote them.
 class Memo : public Control {
 public:
     Memo(Form& f, std::string name);
     std::string Text() const override { return text_; }
+    // From the program: the whole text replaced, the caret at its start.
     void SetText(std::string t);
     std::vector<std::string> Lines() const;
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v) { readOnly_ = v; Changed(); }
     bool Modified() const { return modified_; }
     void SetModified(bool v) { modified_ = v; }
+    // The user replaces the whole text, as typing does: modified, the caret after the text.
     void UserType(const std::string& text);
+
+    std::size_t SelStart() const { return selStart_; }
+    std::size_t SelLength() const { return selLength_; }
+    // From the program: the view shows the selection and scrolls it into sight.
+    void SetSelection(std::size_t start, std::size_t length);
+    // The user moves the caret or selects, in the view: no event (the toolkit's memo raises
+    // none), and the views are not told.
+    void UserSelect(std::size_t start, std::size_t length);
+    // The font as the host's font dialog describes it; empty: the window's own font.
+    const std::string& Font() const { return font_; }
+    void SetFont(std::string font);
+    // "selstart", "sellength" and "font" besides the common ones.
+    std::optional<std::string> Property(const std::string& name) const override;
 
     NotifyEvent OnChange;
 
@@ -360,6 +379,60 @@ private:
     std::string text_;
     bool readOnly_ = false;
     bool modified_ = false;
+    std::size_t selStart_ = 0;
+    std::size_t selLength_ = 0;
+    std::string font_;
+};
+
+// The number of UTF-16 code units a text takes in a memo, each line break (CR, LF or CR LF)
+// one unit: where the caret stands after the whole text.
+std::size_t MemoLength(std::string_view text);
+
+// An item of a window's main menu: its caption (with its accelerator mark), hint, short-cut
+// ("F3", "Ctrl+P") and, for a menu of the bar, the items it opens. A separator line is an
+// entry without an item.
+class MenuItem : public Control {
+public:
+    MenuItem(Form& f, std::string name, std::string caption, std::string shortCut = {});
+    const std::string& ShortCut() const { return shortCut_; }
+    void SetShortCut(std::string s);
+    // The items it opens, in order; nullptr stands for a separator line.
+    const std::vector<MenuItem*>& Items() const { return items_; }
+    void Add(MenuItem& item);
+    void AddSeparator();
+    MenuItem* Parent() const { return parent_; }
+    // From the program or a short-cut key: OnClick.
+    void Click();
+    // The user picks it in its menu: an item that opens a menu only opens it.
+    void UserClick() override;
+    // "items" (the captions, "-" for a separator, joined with "|") and "shortcut".
+    std::optional<std::string> Property(const std::string& name) const override;
+
+private:
+    friend class MainMenu;
+    std::string shortCut_;
+    std::vector<MenuItem*> items_;
+    MenuItem* parent_ = nullptr;
+    class MainMenu* menu_ = nullptr; // the bar it belongs to, once added to one
+};
+
+// The menu bar of a window: the menus it shows, left to right. It tells its observers of
+// every change of any of its items, so one view follows the whole bar. Declared before its
+// items in a window, so that it outlives them.
+class MainMenu : public Control {
+public:
+    MainMenu(Form& f, std::string name);
+    const std::vector<MenuItem*>& Items() const { return items_; }
+    void Add(MenuItem& menu);
+    // The item a short-cut key reaches: the first item in menu order that has it. Another
+    // item with the same short-cut shows it in the menu and is never reached by the key.
+    MenuItem* ShortCutOwner(const std::string& shortCut) const;
+    std::optional<std::string> Property(const std::string& name) const override;
+
+private:
+    friend class MenuItem;
+    void Adopt(MenuItem& item); // the item and the items it opens report to this bar
+    std::vector<MenuItem*> items_;
 };
 
 // A list of rows with columns (the first column is the caption of the row).

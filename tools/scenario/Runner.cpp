@@ -142,7 +142,8 @@ const std::pair<const char*, ui::NavButton> kNavButtons[] = {
 
 const std::vector<std::string> kProperties = {
     "enabled", "visible", "checked", "readonly", "itemindex", "items", "value", "min", "max",
-    "increment", "position", "caption", "hint", "color", "picture", "tag", "state"};
+    "increment", "position", "caption", "hint", "color", "picture", "tag", "state",
+    "selstart", "sellength", "shortcut"};
 
 bool IsProperty(const std::string& p)
 {
@@ -178,6 +179,23 @@ int ToInt(const std::string& s)
     if (!text::TryStrToInt(s, v))
         Stop("numero non valido: " + s);
     return v;
+}
+
+// A multi-line text as a widget shows it, read back: each line break (CR, LF or CR LF) one
+// "\r".
+std::string ScreenLines(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += '\r';
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 fs::path MakeTempDir()
@@ -631,14 +649,39 @@ void Runner::Action(const Line& line)
             else
                 Stop("opzione sconosciuta: " + w[i].text);
         }
-        auto* target = dynamic_cast<ui::FindReplaceTarget*>(s_->program->app.ActiveForm());
-        if (!target)
-            Stop("nessuna finestra risponde alla ricerca");
+        // A button of a dialog on screen: the find dialog's "find next" (or, when only the
+        // replace dialog is open, that one's), the replace dialog's replace buttons.
+        if (s_->qt) {
+            Form* top = s_->program->app.ActiveForm();
+            if (!top)
+                Stop("nessuna finestra aperta per la ricerca");
+            if (cmd == "find")
+                s_->qt->Find(*top, o);
+            else
+                s_->qt->Replace(*top, o);
+            return;
+        }
+        ui::ScriptedHost::FindDialog* d = s_->host->OpenFindDialog(cmd == "replace");
+        if (!d && cmd == "find")
+            d = s_->host->OpenFindDialog(true);
+        if (!d)
+            Stop(cmd == "find" ? "nessuna finestra di ricerca aperta"
+                               : "nessuna finestra di sostituzione aperta");
+        // What the user types and ticks in the dialog, then the button.
+        ui::FindOptions& shown = *d->state;
+        shown.text = o.text;
+        if (cmd == "replace")
+            shown.replaceWith = o.replaceWith;
+        shown.down = o.down;
+        shown.matchCase = o.matchCase;
+        shown.wholeWord = o.wholeWord;
+        shown.replaceAll = o.replaceAll;
+        ui::FindReplaceTarget* target = d->target;
         dispatch([&] {
             if (cmd == "find")
-                target->FindNext(o);
+                target->FindNext(shown);
             else
-                target->Replace(o);
+                target->Replace(shown);
         });
         return;
     }
@@ -1016,6 +1059,21 @@ void Runner::Check(const Line& line)
         return;
     }
     if (what == "file") {
+        if (!arg(3).quoted && arg(3).text == "=") {
+            // An extension: the file's bytes are exactly CONTENT in Windows-1252, as 'file'
+            // writes it.
+            std::ifstream in(ProgramPath(arg(2).text), std::ios::binary);
+            if (!in) {
+                Fail(n, arg(2).text + " = " + Quote(arg(4).text), "no such file");
+                return;
+            }
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            // Compared as text read back from Windows-1252: a file written as UTF-8 shows
+            // its multi-byte characters as two or three.
+            compare(arg(4).text, text::Cp1252ToUtf8(bytes.str()));
+            return;
+        }
         if (arg(3).text != "exists")
             Stop("'expect file' vuole exists");
         const fs::path p = ProgramPath(arg(2).text);
@@ -1089,6 +1147,8 @@ void Runner::Check(const Line& line)
     }
     Control* c = FindControl(target);
     std::string shown = c->Text();
+    if (c->Kind() == ControlKind::Memo)
+        shown = ScreenLines(shown); // as the widget shows it: one "\r" a line break
     if (s_->qt) {
         if (auto t = s_->qt->ShownText(*c))
             shown = *t;

@@ -6,6 +6,8 @@
 // calculated and confirmed), dislocazione.png (the dislocation window, containers on the
 // pallet), stivaggio_mezzo.png (the stowage window straight into the hold, before its
 // "CALCOLA"), costo.png, progress.png, about.png, splash.png.
+// (after the import and the calculation), costo.png, progress.png, about.png, splash.png,
+// editor.png and editor_trova.png (the text editor, a word found, the find dialog over it).
 // Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
 #include "app/Program.h"
@@ -19,6 +21,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
@@ -128,6 +133,53 @@ void WorkStowageWindow(app::Program& program, qt::QtHost& host, const fs::path& 
     program.app.Dispatch([&] { s.bbClose.UserClick(); });
 }
 
+// The text editor with the container families open, "LEGNO" found with whole word, and the
+// find dialog over the window: the screen is taken, the dialog being a window of its own.
+bool PictureEditor(app::Program& program, qt::QtHost& host, const fs::path& out)
+{
+    editor::TfEditor& e = program.Window<velcaro::editor::TfEditor>();
+    host.fileDialogHook = [&](const ui::FileDialogOptions&, bool) {
+        return std::optional<std::string>(program.app.ResolvePath("Testo\\Famiglie Contenitori.txt"));
+    };
+    e.Show();
+    // What the user typed and ticked in the dialog is what it holds.
+    e.FindDialog1.text = "LEGNO";
+    e.FindDialog1.wholeWord = true;
+    program.app.Dispatch([&] {
+        e.miApri.UserClick();
+        e.miCerca.UserClick();
+        e.miCercaProssimo.UserClick();
+    });
+    host.fileDialogHook = nullptr;
+    QWidget* window = host.WindowOf(e);
+    auto* dialog = window ? window->findChild<QDialog*>("FindDialog") : nullptr;
+    if (!window || !dialog) {
+        std::cout << "NON salvato editor_trova.png: manca la finestra\n";
+        return false;
+    }
+    bool ok = Save(window, out / "editor.png");
+    // Under the text, so that the word found stays in sight.
+    dialog->adjustSize();
+    const QRect w = window->frameGeometry();
+    dialog->move(w.right() - dialog->frameGeometry().width() - 16,
+                 w.bottom() - dialog->frameGeometry().height() - 16);
+    dialog->show();
+    dialog->raise();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    const QRect area = w.united(dialog->frameGeometry());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap shot = screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                : QPixmap();
+    const fs::path file = out / "editor_trova.png";
+    const bool saved = !shot.isNull() && shot.save(QString::fromStdString(file.string()));
+    std::cout << (saved ? "salvato " : "NON salvato ") << file.string() << "\n";
+    e.Hide();
+    return ok && saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,6 +255,7 @@ int main(int argc, char** argv)
         program.Window<velcaro::report::TProgress>().Hide();
         ok = Save(views.WindowOf(program.Window<velcaro::analysis::TAboutBox>()), out / "about.png") && ok;
         program.Window<velcaro::analysis::TAboutBox>().Hide();
+        ok = PictureEditor(program, host, out) && ok;
     }
     return ok ? 0 : 1;
 }
