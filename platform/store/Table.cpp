@@ -1101,16 +1101,17 @@ int Table::MoveBy(int distance) {
 }
 
 std::vector<std::vector<std::string>>
-Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows) {
+Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows, int firstRow) {
     Impl& t = *impl_;
     t.CheckActive();
     std::vector<Field*> shown;
     for (const auto& name : fieldNames)
         shown.push_back(&FieldByName(name));
-    const std::size_t limit =
-        maxRows < 0 ? t.keys.size() : std::min(t.keys.size(), std::size_t(maxRows));
+    const std::size_t from = std::min(t.keys.size(), std::size_t(std::max(firstRow, 0)));
+    const std::size_t left = t.keys.size() - from;
+    const std::size_t limit = from + (maxRows < 0 ? left : std::min(left, std::size_t(maxRows)));
     std::vector<std::vector<std::string>> rows;
-    rows.reserve(limit);
+    rows.reserve(limit - from);
     // Each row passes through the record buffer, which is put back as it was afterwards;
     // the record being edited shows what the user typed, not what is stored.
     const std::vector<Value> kept = t.buffer;
@@ -1128,7 +1129,7 @@ Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows) 
         }
     } endRead{handle, ownTransaction};
     try {
-        for (std::size_t i = 0; i < limit; ++i) {
+        for (std::size_t i = from; i < limit; ++i) {
             const bool editedRow = i == t.pos && t.state == DataSetState::Edit;
             if (editedRow)
                 t.buffer = kept;
@@ -1254,10 +1255,19 @@ void Table::SetRange(const std::vector<Value>& low, const std::vector<Value>& hi
             throw Error("Intervallo non valido per l'indice della tabella " + t.Name() +
                         ": solo l'ultimo campo della chiave può avere estremi diversi.");
     }
+    // The key values are entered in the key state, as a dataset does; the views hear of it
+    // (a catalogue's status text reads "FILTRA RECORD" meanwhile).
+    t.SetState(DataSetState::SetKey);
     t.rangeLow = std::move(lo);
     t.rangeHigh = std::move(hi);
     t.hasRange = true;
-    t.LoadKeys();
+    try {
+        t.LoadKeys();
+    } catch (...) {
+        t.SetState(DataSetState::Browse);
+        throw;
+    }
+    t.SetState(DataSetState::Browse);
     t.pos = 0;
     First();
 }
@@ -1282,10 +1292,18 @@ bool Table::FindKey(const std::vector<Value>& key) {
         throw Error("Chiave non valida per l'indice della tabella " + t.Name() + ".");
     std::string where;
     std::vector<Value> binds;
-    for (std::size_t k = 0; k < key.size(); ++k) {
-        const Field& f = FieldByName(t.index->fields[k].field);
-        t.KeyEquals(t.index->fields[k], t.Converted(f, key[k]), where, binds);
+    // The key is entered in the key state, then the search runs in browse state.
+    t.SetState(DataSetState::SetKey);
+    try {
+        for (std::size_t k = 0; k < key.size(); ++k) {
+            const Field& f = FieldByName(t.index->fields[k].field);
+            t.KeyEquals(t.index->fields[k], t.Converted(f, key[k]), where, binds);
+        }
+    } catch (...) {
+        t.SetState(DataSetState::Browse);
+        throw;
     }
+    t.SetState(DataSetState::Browse);
     t.Fire(BeforeScroll);
     t.AfterBeforeEvent();
     return t.MoveToFirstMatch(where, binds, AfterScroll);
@@ -1372,6 +1390,10 @@ void Table::Post() {
         throw Error("Il record della tabella " + t.Name() +
                     " non è in modifica: niente da salvare.");
     t.UpdateData();
+    // A handler of the update (a confirmation answered No) may have cancelled the edit:
+    // then there is nothing to write.
+    if (!IsEditing(t.state))
+        return;
     t.PostUpdated();
 }
 
@@ -1435,6 +1457,8 @@ void Table::CheckBrowseMode() {
     if (!IsEditing(t.state))
         return;
     t.UpdateData();
+    if (!IsEditing(t.state))
+        return; // cancelled by a handler of the update
     if (t.modified)
         t.PostUpdated();
     else

@@ -129,9 +129,10 @@ public:
     // The display texts of the given fields for every record of the range, in index order,
     // without moving the cursor: each record is read into a scratch buffer and its
     // calculated fields are computed for it (OnCalcFields runs), as a grid shows its rows.
-    // No scroll events. maxRows < 0 = all.
+    // No scroll events. maxRows < 0 = all; firstRow: the 0-based position of the first one
+    // (a grid reads only the rows it shows).
     std::vector<std::vector<std::string>>
-    RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows = -1);
+    RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows = -1, int firstRow = 0);
 
     Bookmark GetBookmark() const;
     void GotoBookmark(Bookmark b); // throws when the record is gone; 0 does nothing
