@@ -1,11 +1,15 @@
 #include "analysis/uMain.h"
 
 #include "analysis/Calculation.h"
+#include "analysis/uSplash.h"
 #include "catalogues/FamilyList.h"
 #include "platform/Cifrel.h"
 #include "platform/text/Conversions.h"
 #include "platform/ui/Application.h"
+#include "quantities/uCalcoli.h"
+#include "report/Progform.h"
 #include "report/uFunction_Procedure.h"
+#include "stowage/uCostoTrasporto.h"
 
 #include <algorithm>
 #include <array>
@@ -126,11 +130,13 @@ TMainForm::TMainForm(ui::Application& app, data::TdmModuloDati& dmRef, data::Ana
     bbCancel.OnClick = [this] { bbCancelClick(); };
     bbStampa.OnClick = [this] { bbStampaClick(); };
     sbMezzo.OnClick = [this] { sbMezzo_Click(); };
-    sbContenitori.OnClick = [this] { ShowModalIfThere(fTabellaContenitori); };
-    sbTabellaPallet.OnClick = [this] { ShowModalIfThere(fTabellaPallet); };
-    sbSeparatori.OnClick = [this] { ShowModalIfThere(fTabellaSeparatori); };
-    sbAutomezzi.OnClick = [this] { ShowModalIfThere(fAutomezzi); };
-    sbEditor.OnClick = [this] { ShowModalIfThere(fEditor); };
+    // The catalogue and editor windows are opened by name: a build without them offers
+    // the buttons and they do nothing.
+    sbContenitori.OnClick = [this] { ShowModalIfThere(App().FindForm("fTabellaContenitori")); };
+    sbTabellaPallet.OnClick = [this] { ShowModalIfThere(App().FindForm("fTabellaPallet")); };
+    sbSeparatori.OnClick = [this] { ShowModalIfThere(App().FindForm("fTabellaSeparatori")); };
+    sbAutomezzi.OnClick = [this] { ShowModalIfThere(App().FindForm("fAutomezzi")); };
+    sbEditor.OnClick = [this] { ShowModalIfThere(App().FindForm("fEditor")); };
     bbHelp.OnClick = [this] { bbHelpClick(); };
     bbSplash.OnClick = [this] { bbSplashClick(); };
     bbClose.OnClick = [this] { bbCloseClick(); };
@@ -502,7 +508,7 @@ void TMainForm::bbCalcoliClick()
     const auto rows = CalcolaSoluzioni(ContenitoreScelto(), PezzoDaCalcolare(), sheets);
     ScriviSoluzioni(rows);
     dm.tbCalcoli.First();
-    ShowModalIfThere(fCalcoli);
+    ShowModalIfThere(App().Find<quantities::TfCalcoli>());
     ScriviRecordCalcolo();
     state.CalcoloEffettuato = true;
 }
@@ -559,6 +565,7 @@ void TMainForm::bbStampaClick()
         return;
     }
     // The transport cost window and the export join the program with the export itself.
+    auto* fCostoTrasporto = App().Find<stowage::TfCostoTrasporto>();
     if (!fCostoTrasporto)
         return;
     fCostoTrasporto->ShowModal();
@@ -578,8 +585,9 @@ void TMainForm::bbStampaClick()
     sdEXCEL.filter = "Cartella di lavoro Microsoft Office Excel (*.xlsx)|*.xlsx";
     sdEXCEL.defaultExt = "xlsx";
     const auto NomeFile = App().GetHost().SaveFileDialog(sdEXCEL);
-    if (NomeFile && excelExport)
-        excelExport->EsportaExcel(report::WithWorkbookExtension(*NomeFile));
+    auto* progress = App().Find<report::TProgress>();
+    if (NomeFile && progress && progress->Export)
+        progress->Export->EsportaExcel(report::WithWorkbookExtension(*NomeFile));
 }
 
 void TMainForm::sbMezzo_Click()
@@ -592,8 +600,10 @@ void TMainForm::sbMezzo_Click()
         App().MessageDlg(ui::DialogKind::Error,
                          "Manca la quantità per contenitore.\rLanciare prima di tutto il Calcolo!",
                          {ui::DialogButton::OK});
-    else if (fStivaggioOK)
-        fStivaggioOK->SetEnabled(false);
+    ui::Form* fStivaggio = App().FindForm("fStivaggio");
+    if (text::Trim(eTotalePezzi.Text()) != "0" && fStivaggio)
+        if (ui::Control* ok = fStivaggio->FindControl("bbOK"))
+            ok->SetEnabled(false);
     ShowModalIfThere(fStivaggio);
 }
 
@@ -605,8 +615,7 @@ void TMainForm::bbHelpClick()
 
 void TMainForm::bbSplashClick()
 {
-    if (AboutBox)
-        AboutBox->ShowModal();
+    ShowModalIfThere(App().Find<TAboutBox>());
 }
 
 void TMainForm::bbCloseClick() { Close(); }

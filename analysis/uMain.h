@@ -10,10 +10,6 @@
 #include <array>
 #include <vector>
 
-namespace velcaro::report {
-class ExcelExport;
-}
-
 namespace velcaro::analysis {
 
 class TMainForm : public ui::Form {
@@ -44,20 +40,6 @@ public:
     // whether the user answered Yes). Also used by the stowage and dislocation windows.
     bool ConfermaDati(bool confirm);
 
-    // Other windows the main window opens; set by the start-up as they are created.
-    ui::Form* AboutBox = nullptr;
-    ui::Form* fCalcoli = nullptr;
-    ui::Form* fStivaggio = nullptr;
-    ui::Form* fCostoTrasporto = nullptr;
-    ui::Form* fTabellaContenitori = nullptr;
-    ui::Form* fTabellaPallet = nullptr;
-    ui::Form* fTabellaSeparatori = nullptr;
-    ui::Form* fAutomezzi = nullptr;
-    ui::Form* fEditor = nullptr;
-    // The summary export that "Esporta" runs; set by the start-up.
-    report::ExcelExport* excelExport = nullptr;
-    // The stowage window's confirm button, disabled when no quantity has been computed.
-    ui::Button* fStivaggioOK = nullptr;
 
     data::TdmModuloDati& dm;
     data::AnalysisState& state;

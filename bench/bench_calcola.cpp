@@ -1,7 +1,8 @@
 // "Calcola" from the click to the quantity choice window shown, through the scripted host:
 // checks, confirmation, the two tables emptied and refilled, the cursor on the best row.
 #include "BenchProgramDir.h"
-#include "analysis/Startup.h"
+#include "app/Program.h"
+#include "app/StartupOrder.h"
 #include "platform/ui/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
@@ -11,11 +12,11 @@ namespace {
 void BM_CalcolaClick(benchmark::State& state)
 {
     velcaro::ui::ScriptedHost host;
-    velcaro::analysis::Program program(host, BenchProgramDir());
-    velcaro::analysis::StartOptions options;
+    velcaro::app::Program program(host, BenchProgramDir());
+    velcaro::app::StartOptions options;
     options.splashDelay = false;
     program.Start(options);
-    auto& m = *program.MainForm;
+    auto& m = program.Window<velcaro::analysis::TMainForm>();
     m.cbCategorieContenitori.UserChoose(1);
     m.cbNormalizzato.UserChoose("Cassa legno 1200x800 H 600");
     m.mePesoManufatto.UserType("850");

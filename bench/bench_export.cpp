@@ -2,7 +2,8 @@
 // recalculation, the .xlsx written, the closing question answered No. The automation it
 // replaces needed more than a thousand cross-process calls for the same sheet.
 #include "BenchProgramDir.h"
-#include "analysis/Startup.h"
+#include "app/Program.h"
+#include "app/StartupOrder.h"
 #include "platform/ui/ScriptedHost.h"
 #include "report/uFunction_Procedure.h"
 
@@ -15,8 +16,8 @@ namespace {
 void BM_EsportaExcel(benchmark::State& state)
 {
     velcaro::ui::ScriptedHost host;
-    velcaro::analysis::Program program(host, BenchProgramDir());
-    velcaro::analysis::StartOptions options;
+    velcaro::app::Program program(host, BenchProgramDir());
+    velcaro::app::StartOptions options;
     options.splashDelay = false;
     program.Start(options);
     auto& r = program.state;
@@ -28,12 +29,12 @@ void BM_EsportaExcel(benchmark::State& state)
     r.ExcelMezzo = {"Semirimorchio telonato 13,6 m", 2450, 13600, 2700, 1200, 1320};
     r.ExcelComponente = {850, 180, 260, 120, 0, 0, 5, 260, 1160, 180, 760, 120, 560, 2, 0,
                          60, 40, 80, 10, 2, 19.38, 17.25, 42};
-    program.MainForm->rgTramezzi.SetItemIndex(1);
+    program.Window<velcaro::analysis::TMainForm>().rgTramezzi.SetItemIndex(1);
     const std::string file =
         (std::filesystem::path(BenchProgramDir()) / "EXCEL" / "bench.xlsx").string();
     for (auto _ : state) {
         host.QueueAnswer(velcaro::ui::DialogButton::No);
-        program.excelExport->EsportaExcel(file);
+        program.Window<velcaro::report::TProgress>().Export->EsportaExcel(file);
     }
     if (!std::filesystem::exists(file) || host.Dialogs().size() != state.iterations())
         state.SkipWithError("the export did not save the workbook");

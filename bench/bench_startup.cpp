@@ -1,8 +1,8 @@
 // Start-up to the main window shown, with the real Qt views, offscreen, splash wait
 // excluded; the peak resident memory of the process is reported as a counter.
 #include "BenchProgramDir.h"
-#include "analysis/Startup.h"
-#include "analysis/Views.h"
+#include "app/Program.h"
+#include "app/ProgramViews.h"
 #include "platform/qt/QtHost.h"
 
 #include <QApplication>
@@ -25,15 +25,15 @@ void BM_StartupToMainWindow(benchmark::State& state)
             std::fprintf(stderr, "dialog: %s\n", box.text().toStdString().c_str());
             return velcaro::ui::DialogButton::OK;
         };
-        velcaro::analysis::Program program(host, BenchProgramDir());
+        velcaro::app::Program program(host, BenchProgramDir());
         host.SetApplication(&program.app);
-        velcaro::analysis::ProgramViews views(program, host);
-        velcaro::analysis::StartOptions options;
+        velcaro::app::ProgramViews views(program, host);
+        velcaro::app::StartOptions options;
         options.splashDelay = false;
         views.Install(options);
         program.Start(options);
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(views.MainWindow());
+        benchmark::DoNotOptimize(views.WindowOf(*program.app.MainForm()));
         if (dialog) {
             state.SkipWithError("start-up showed a message");
             break;

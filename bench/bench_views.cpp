@@ -3,7 +3,8 @@
 // with the shipped catalogue and with 100 000 more containers; the "Calcola" click until the
 // quantity window is painted.
 #include "BenchProgramDir.h"
-#include "analysis/Startup.h"
+#include "app/Program.h"
+#include "app/StartupOrder.h"
 #include "platform/store/Database.h"
 #include "platform/ui/DialogLog.h"
 #include "tools/scenario/QtDriver.h"
@@ -55,13 +56,13 @@ std::string CatalogueDir(int extra)
 struct Session {
     ui::DialogLog log;
     scenario::QtDriver driver{log, [](const std::string& m) { throw std::runtime_error(m); }};
-    std::unique_ptr<analysis::Program> program;
+    std::unique_ptr<app::Program> program;
     std::function<void(ui::Form&)> onModal = [this](ui::Form& f) { driver.Close(f); };
 
     explicit Session(const std::string& dir)
     {
-        program = std::make_unique<analysis::Program>(driver.Host(), dir);
-        analysis::StartOptions options;
+        program = std::make_unique<app::Program>(driver.Host(), dir);
+        app::StartOptions options;
         options.splashDelay = false;
         driver.Install(*program, options, [this](ui::Form& f) { onModal(f); }, [] {});
         program->Start(options);
@@ -87,7 +88,7 @@ void BM_StartupToMainWindowShown(benchmark::State& state)
     const std::string dir = CatalogueDir(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Session s(dir);
-        benchmark::DoNotOptimize(s.program->MainForm);
+        benchmark::DoNotOptimize(&s.program->Window<velcaro::analysis::TMainForm>());
     }
     PeakMemory(state);
 }
@@ -99,7 +100,7 @@ void BM_ChooseAFamily(benchmark::State& state)
     const char* families[] = {"CASSA di LEGNO", "CASSONE METALLICO"};
     int n = 0;
     for (auto _ : state)
-        s.Choose(s.program->MainForm->cbCategorieContenitori, families[n++ % 2]);
+        s.Choose(s.program->Window<velcaro::analysis::TMainForm>().cbCategorieContenitori, families[n++ % 2]);
     PeakMemory(state);
 }
 BENCHMARK(BM_ChooseAFamily)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);
@@ -107,7 +108,7 @@ BENCHMARK(BM_ChooseAFamily)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)-
 void BM_CalcolaClickToQuantityWindowPainted(benchmark::State& state)
 {
     Session s(CatalogueDir(0));
-    auto& main = *s.program->MainForm;
+    auto& main = s.program->Window<velcaro::analysis::TMainForm>();
     s.Choose(main.cbCategorieContenitori, "CASSA di LEGNO");
     s.Choose(main.cbNormalizzato, "Cassa prova");
     s.driver.Type(main.mePesoManufatto, "250");

@@ -120,6 +120,8 @@ TfCalcoli::TfCalcoli(ui::Application& app, data::TdmModuloDati& dmRef, data::Ana
     cbAggiungereStrato.OnClick = [this] { cbAggiungereStratoClick(); };
 }
 
+TfUltimoStrato* TfCalcoli::UltimoStrato() const { return App().Find<TfUltimoStrato>(); }
+
 TfCalcoli::~TfCalcoli() {
     // The cursor lives on (the main window closes it later): it must not call back into a
     // window that is gone.
@@ -259,8 +261,8 @@ void TfCalcoli::ProponiRiempimento() {
 }
 
 void TfCalcoli::RipristinaFiguraFinestraUltimoStrato(bool ancheCarico) {
-    if (fUltimoStrato)
-        fUltimoStrato->Svuota(Portata(), Tramezzi().considerati, ancheCarico);
+    if (UltimoStrato())
+        UltimoStrato()->Svuota(Portata(), Tramezzi().considerati, ancheCarico);
 }
 
 std::int32_t TfCalcoli::LineaScelta() const {
@@ -424,8 +426,8 @@ void TfCalcoli::ImportaNellaFinestraPrincipale() {
     const std::int32_t quantita = Campo(dm.tbCalcoliQuantita);
     const std::int32_t satura = Campo(dm.tbCalcoliQuantitaSatura);
 
-    if (aggiunti && fUltimoStrato)
-        m.eNumeroTramezzi.SetText(fUltimoStrato->leNumeroTramezzi.Text());
+    if (aggiunti && UltimoStrato())
+        m.eNumeroTramezzi.SetText(UltimoStrato()->leNumeroTramezzi.Text());
     else
         m.eNumeroTramezzi.SetText(IntToStr(dm.tbCalcoliNumeroTramezzi->AsInteger()));
 
@@ -463,8 +465,8 @@ void TfCalcoli::ImportaNellaFinestraPrincipale() {
     const std::int32_t extra = riempita ? PezziExtraPerStrato(satura, quantita, strati) : 0;
     double pesoNetto =
         static_cast<double>(PesoRiga(extra, strati, ModoPeso::TuttiGliStrati)) / kDecimilliPerKg;
-    if (aggiunti && fUltimoStrato)
-        pesoNetto = fUltimoStrato->LeggiPeso();
+    if (aggiunti && UltimoStrato())
+        pesoNetto = UltimoStrato()->LeggiPeso();
     m.ePesoNetto.SetText(FormatFloat("#,#0.00", pesoNetto));
 
     if (!iSemaforoCalcoli.Picture().empty())
@@ -472,8 +474,8 @@ void TfCalcoli::ImportaNellaFinestraPrincipale() {
     m.ePesoLordo.SetText(FormatFloat("#,#", pesoNetto + dm.tbContenitoriAppoggioTara->AsFloat()));
 
     double carico = riempita ? dm.tbCalcoliCaricoSaturo->AsFloat() : dm.tbCalcoliCarico->AsFloat();
-    if (aggiunti && fUltimoStrato)
-        carico = text::StrToFloat(fUltimoStrato->leCarico.Text());
+    if (aggiunti && UltimoStrato())
+        carico = text::StrToFloat(UltimoStrato()->leCarico.Text());
     m.eCarico.SetText(FormatFloat("#,#0.00", carico));
 }
 
@@ -697,9 +699,9 @@ void TfCalcoli::cbAggiungereStratoClick() {
         Riempita() ? Campo(dm.tbCalcoliQuantitaSatura) : Campo(dm.tbCalcoliQuantita),
         text::StrToFloat(Trim(MainForm.mePesoManufatto.Text())), Numero(eQtaVuotoH),
         text::StrToFloat(Portata()), t);
-    if (!fUltimoStrato)
+    if (!UltimoStrato())
         return;
-    TfUltimoStrato& u = *fUltimoStrato;
+    TfUltimoStrato& u = *UltimoStrato();
     u.leNumeroTramezzi.SetText(t.considerati ? IntToStr(a.tramezziTotali) : "0");
     u.iSemaforo.LoadFromFile(FileSemaforo(a.semaforo));
     u.lePrimiStrati.SetText(FormatFloat("0.00", a.pesoPrimiStrati));

@@ -62,8 +62,8 @@ public:
     void seUltimoStratoChange();
     void cbAggiungereStratoClick();
 
-    // Set by the start-up once the last-layer window exists.
-    TfUltimoStrato* fUltimoStrato = nullptr;
+    // The last-layer window, which this window fills; none in a build without it.
+    TfUltimoStrato* UltimoStrato() const;
 
     // Indexed by solution ID, 1 to 6 (element 0 unused).
     std::array<std::int32_t, 7> StratiMassimi{};

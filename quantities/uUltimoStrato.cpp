@@ -1,6 +1,7 @@
 #include "quantities/uUltimoStrato.h"
 
 #include "platform/text/Conversions.h"
+#include "platform/ui/Application.h"
 #include "quantities/uCalcoli.h"
 
 namespace velcaro::quantities {
@@ -24,7 +25,7 @@ TfUltimoStrato::TfUltimoStrato(ui::Application& app)
 }
 
 void TfUltimoStrato::FormActivate() {
-    if (fCalcoli)
+    if (const auto* fCalcoli = App().Find<TfCalcoli>())
         leSpazioUltimoStrato.SetText(text::IntToStr(fCalcoli->SpazioUltimiStrati));
     bbOK.SetFocus();
 }

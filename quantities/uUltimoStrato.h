@@ -24,8 +24,6 @@ public:
     // solution row leaves it alone, unticking "Aggiungere" clears it.
     void Svuota(const std::string& portata, bool tramezziConsiderati, bool ancheCarico);
 
-    // The quantity window whose height taken by the added layers is shown; set at start-up.
-    TfCalcoli* fCalcoli = nullptr;
 
     ui::Edit lePeso, lePrimiStrati, leUltimiStrati, leTramezzi, leCarico;
     ui::Image iSemaforo;

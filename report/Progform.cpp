@@ -2,6 +2,7 @@
 
 #include "platform/text/Regional.h"
 #include "platform/ui/Application.h"
+#include "report/uFunction_Procedure.h"
 
 #include <chrono>
 #include <cmath>
@@ -97,6 +98,8 @@ TProgress::TProgress(ui::Application& app)
     cmStop.OnClick = [this] { cmStopClick(); };
     OnKeyPress = [this](std::string& key) { AnyKey(key); };
 }
+
+TProgress::~TProgress() = default;
 
 void TProgress::FormCreate() { StopRichiesto = false; }
 

@@ -12,10 +12,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace velcaro::report {
+
+class ExcelExport;
 
 // The captions of the eight steps of the report, in the order they run.
 inline constexpr std::array<const char*, 8> kStepCaptions = {
@@ -45,6 +48,7 @@ std::string RemainingText(int position, int maximum, double elapsedSeconds);
 class TProgress : public ui::Form {
 public:
     explicit TProgress(ui::Application& app);
+    ~TProgress() override;
 
     // Operations of the process.
     void Avvia(const std::string& titolo, int massimo);
@@ -69,6 +73,10 @@ public:
     bool ProcessoInterrotto = false;
     // A stop asked for and not yet confirmed.
     bool StopRichiesto = false;
+
+    // The summary export this window reports on; made with the window by the start-up.
+    // Tests replace its Factory.
+    std::unique_ptr<ExcelExport> Export;
 
     // Seconds on a steady clock; tests replace it.
     std::function<double()> Now;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
 
 #include <cstdint>
 #include <exception>
@@ -451,7 +452,14 @@ ExcelExport::ExcelExport(ui::Application& app, const data::AnalysisState& record
 {
 }
 
-bool ExcelExport::TramezziConsiderati() const { return rgTramezzi && rgTramezzi->ItemIndex() == 1; }
+// The main window's separators choice, read at export time ("Si" is item 1).
+bool ExcelExport::TramezziConsiderati() const
+{
+    const ui::Form* main = app_.MainForm();
+    const auto* choice =
+        main ? dynamic_cast<const ui::RadioGroup*>(main->FindControl("rgTramezzi")) : nullptr;
+    return choice && choice->ItemIndex() == 1;
+}
 
 void ExcelExport::EsportaExcel(const std::string& NomeFile)
 {

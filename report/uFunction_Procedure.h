@@ -55,8 +55,6 @@ public:
     // How the spreadsheet application is started; tests make it fail. The default opens a
     // shown workbook through the host's "open" action.
     spreadsheet::ApplicationFactory Factory;
-    // The main window's separators choice, read at export time ("Si" is item 1).
-    const ui::RadioGroup* rgTramezzi = nullptr;
 
     // The application of the last export, or none yet.
     std::unique_ptr<spreadsheet::Application> ExcelApp;

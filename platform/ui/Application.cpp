@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/Error.h"
 #include "platform/ui/Form.h"
 
 #include <algorithm>
@@ -165,6 +166,12 @@ Form* Application::FindForm(const std::string& name) const
         if (f->Name() == name)
             return f.get();
     return nullptr;
+}
+
+void Application::MissingWindow()
+{
+    // A window the program was built without: a fault of the build, said plainly.
+    throw Error("Finestra non disponibile in questa versione del programma.");
 }
 
 Form* Application::ActiveForm() const

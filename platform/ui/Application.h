@@ -75,6 +75,21 @@ public:
     }
     void Adopt(std::unique_ptr<Form> form);
     Form* FindForm(const std::string& name) const;
+    // Windows find each other by their class, so that no window needs to be handed the
+    // others at start-up: nullptr (Find) or an error (Get) when the program has none.
+    template <class F> F* Find() const
+    {
+        for (const auto& f : forms_)
+            if (auto* match = dynamic_cast<F*>(f.get()))
+                return match;
+        return nullptr;
+    }
+    template <class F> F& Get() const
+    {
+        if (F* f = Find<F>())
+            return *f;
+        MissingWindow();
+    }
     const std::vector<std::unique_ptr<Form>>& Forms() const { return forms_; }
     // The window that has the user's attention: the topmost modal one, else the main window.
     Form* ActiveForm() const;
@@ -87,6 +102,7 @@ public:
     const std::vector<Form*>& ModalStack() const { return modalStack_; }
 
 private:
+    [[noreturn]] static void MissingWindow();
     Host* host_;
     std::string programDir_;
     std::string dataDir_;

@@ -65,7 +65,6 @@ struct ExportFixture {
     {
         app.SetMainForm(&main);
         progress.FormCreate();
-        exporter.rgTramezzi = &main.rgTramezzi;
         main.Show();
     }
 

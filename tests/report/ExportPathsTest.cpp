@@ -4,7 +4,8 @@
 #include "ExportFixture.h"
 #include "ReadBack.h"
 
-#include "analysis/Startup.h"
+#include "app/Program.h"
+#include "app/StartupOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -168,16 +169,16 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         fs::copy(VELCARO_PROGRAM_DIR_DEFAULT, dir, fs::copy_options::recursive);
-        program = std::make_unique<analysis::Program>(host, dir.string());
-        analysis::StartOptions options;
+        program = std::make_unique<app::Program>(host, dir.string());
+        app::StartOptions options;
         options.splashDelay = false;
         program->Start(options);
         program->state = FilledRecords();
         // Inside the transport cost window: a cost, then OK.
         host.modalDriver = [this](ui::Form& form) {
-            if (&form == program->fCostoTrasporto) {
-                program->fCostoTrasporto->meCostoTrasporto.UserType("900");
-                program->fCostoTrasporto->bbOK.UserClick();
+            if (&form == &program->Window<velcaro::stowage::TfCostoTrasporto>()) {
+                program->Window<velcaro::stowage::TfCostoTrasporto>().meCostoTrasporto.UserType("900");
+                program->Window<velcaro::stowage::TfCostoTrasporto>().bbOK.UserClick();
             } else {
                 form.Close();
             }
@@ -192,14 +193,14 @@ protected:
 
     ui::ScriptedHost host;
     fs::path dir;
-    std::unique_ptr<analysis::Program> program;
+    std::unique_ptr<app::Program> program;
 };
 
 TEST_F(ProgramExport, SaveDialogThenTheWorkbookUnderTheNameGiven)
 {
     host.QueueFile((dir / "EXCEL" / "viaggio").string());
     host.QueueAnswer(ui::DialogButton::No);
-    program->MainForm->bbStampa.UserClick();
+    program->Window<velcaro::analysis::TMainForm>().bbStampa.UserClick();
     ASSERT_EQ(host.FileDialogs().size(), 1u);
     const auto& d = host.FileDialogs()[0];
     EXPECT_EQ(d.title, "SALVA REPORT in EXCEL");
@@ -212,12 +213,12 @@ TEST_F(ProgramExport, SaveDialogThenTheWorkbookUnderTheNameGiven)
 
 TEST_F(ProgramExport, ASpreadsheetApplicationThatCannotStartIsReported)
 {
-    program->excelExport->Factory = [] { return std::unique_ptr<spreadsheet::Application>(); };
+    program->Window<velcaro::report::TProgress>().Export->Factory = [] { return std::unique_ptr<spreadsheet::Application>(); };
     host.QueueFile((dir / "EXCEL" / "viaggio.xlsx").string());
-    program->MainForm->bbStampa.UserClick();
+    program->Window<velcaro::analysis::TMainForm>().bbStampa.UserClick();
     ASSERT_EQ(host.Dialogs().size(), 1u);
     EXPECT_EQ(host.Dialogs()[0].text, "EXCEL non è presente sul Computer.\rImpossibile esportare i dati!");
-    EXPECT_FALSE(program->Progress->Visible());
+    EXPECT_FALSE(program->Window<velcaro::report::TProgress>().Visible());
     EXPECT_FALSE(fs::exists(dir / "EXCEL" / "viaggio.xlsx"));
 }
 

@@ -1,7 +1,8 @@
 // Every window's layout holds a widget of the right kind for each of its controls, and the
 // about window shows the right things in each of its two modes.
-#include "analysis/Startup.h"
-#include "analysis/Views.h"
+#include "app/Program.h"
+#include "app/StartupOrder.h"
+#include "app/ProgramViews.h"
 #include "platform/qt/Binder.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/View.h"
@@ -36,6 +37,10 @@
 
 namespace velcaro::analysis {
 namespace {
+
+using app::Program;
+using app::ProgramViews;
+using app::StartOptions;
 
 struct Views : ::testing::Test {
     qt::QtHost host;
@@ -105,11 +110,11 @@ TEST_F(Views, StartUpBuildsTheViewsAndShowsTheMainWindowOnItsLogo)
     };
     ProgramViews views(program, host);
     StartWithViews(views);
-    EXPECT_TRUE(program.MainForm->Visible());
-    ASSERT_NE(views.MainWindow(), nullptr);
-    EXPECT_TRUE(views.MainWindow()->isVisible());
-    EXPECT_EQ(views.MainWindow()->windowTitle(), "Velcaro");
-    EXPECT_EQ(program.MainForm->iImage.Picture(), "Images\\LOGO.jpg");
+    EXPECT_TRUE(program.Window<velcaro::analysis::TMainForm>().Visible());
+    ASSERT_NE(views.WindowOf(*program.app.MainForm()), nullptr);
+    EXPECT_TRUE(views.WindowOf(*program.app.MainForm())->isVisible());
+    EXPECT_EQ(views.WindowOf(*program.app.MainForm())->windowTitle(), "Velcaro");
+    EXPECT_EQ(program.Window<velcaro::analysis::TMainForm>().iImage.Picture(), "Images\\LOGO.jpg");
     EXPECT_EQ(program.dmModuloDati->tbContenitori.RecordCount(), 28);
 }
 
@@ -149,8 +154,8 @@ TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
     host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
     ProgramViews views(program, host);
     StartWithViews(views);
-    for (ui::Form* form : std::vector<ui::Form*>{program.MainForm, program.fCalcoli,
-                                                  program.fCostoTrasporto, program.fUltimoStrato}) {
+    for (ui::Form* form : std::vector<ui::Form*>{&program.Window<velcaro::analysis::TMainForm>(), &program.Window<velcaro::quantities::TfCalcoli>(),
+                                                  &program.Window<velcaro::stowage::TfCostoTrasporto>(), &program.Window<velcaro::quantities::TfUltimoStrato>()}) {
         QWidget* window = host.WindowOf(*form);
         ASSERT_NE(window, nullptr) << form->Name();
         window->show();
@@ -165,7 +170,7 @@ TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
             EXPECT_NE(std::find(seq.begin(), seq.end(), c->Name()), seq.end())
                 << form->Name() << "." << c->Name() << " is not reached by Tab";
         }
-        if (form == program.MainForm) {
+        if (form == &program.Window<velcaro::analysis::TMainForm>()) {
             std::string all;
             for (const auto& n : seq)
                 all += n + " ";
@@ -175,7 +180,7 @@ TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
                            "rgTramezzi/QRadioButton rgTramezzi/QRadioButton cbMezzo bbCalcoli "
                            "bbStampa bbCancel bbHelp bbSplash bbClose ");
         }
-        if (form != program.MainForm)
+        if (form != &program.Window<velcaro::analysis::TMainForm>())
             window->hide();
     }
 }
@@ -186,7 +191,7 @@ TEST_F(Views, AClickWhoseReleaseAnExitCheckBoxTookStillPressesTheButton)
 {
     ProgramViews views(program, host);
     StartWithViews(views);
-    auto& cost = *program.fCostoTrasporto;
+    auto& cost = program.Window<velcaro::stowage::TfCostoTrasporto>();
     QWidget* window = host.WindowOf(cost);
     ASSERT_NE(window, nullptr);
     auto* ok = window->findChild<QPushButton*>("bbOK");
@@ -227,7 +232,7 @@ TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped)
 {
     ProgramViews views(program, host);
     StartWithViews(views);
-    QWidget* window = views.MainWindow();
+    QWidget* window = views.WindowOf(*program.app.MainForm());
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
     auto* box = window->findChild<QLineEdit*>("mePesoManufatto");
@@ -237,7 +242,7 @@ TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped)
     QApplication::processEvents();
     QTest::keyClicks(box, "250");
     QApplication::processEvents();
-    EXPECT_EQ(program.MainForm->mePesoManufatto.Text(), "250  ");
+    EXPECT_EQ(program.Window<velcaro::analysis::TMainForm>().mePesoManufatto.Text(), "250  ");
     EXPECT_EQ(box->text(), "250  ");
 }
 
@@ -248,8 +253,8 @@ TEST_F(Views, TextsAreNeitherClippedNorCrowded)
     host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
     ProgramViews views(program, host);
     StartWithViews(views);
-    QWidget* window = views.MainWindow();
-    program.app.Dispatch([&] { program.MainForm->cbCategorieContenitori.UserChoose("CASSA di LEGNO"); });
+    QWidget* window = views.WindowOf(*program.app.MainForm());
+    program.app.Dispatch([&] { program.Window<velcaro::analysis::TMainForm>().cbCategorieContenitori.UserChoose("CASSA di LEGNO"); });
     auto* models = window->findChild<QComboBox*>("cbNormalizzato");
     ASSERT_NE(models, nullptr);
     ASSERT_GT(models->count(), 0);
@@ -266,7 +271,7 @@ TEST_F(Views, TextsAreNeitherClippedNorCrowded)
     const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
     EXPECT_LE(textEnd + 6, box->x()) << textEnd << " " << "\"" << label->text().toStdString() << "\" touches its box";
 
-    QWidget* quantity = host.WindowOf(*program.fCalcoli);
+    QWidget* quantity = host.WindowOf(program.Window<velcaro::quantities::TfCalcoli>());
     const auto panels =
         quantity->findChild<QStatusBar*>("sbCalcoli")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     ASSERT_FALSE(panels.isEmpty());
@@ -295,7 +300,7 @@ TEST_F(Views, QuantityWindowGridShowsTheSolutionColumnsWithTheirTitles)
 {
     ProgramViews views(program, host);
     StartWithViews(views);
-    QWidget* window = host.WindowOf(*program.fCalcoli);
+    QWidget* window = host.WindowOf(program.Window<velcaro::quantities::TfCalcoli>());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "SCELTA delle QUANTITA'");
     auto* grid = window->findChild<QTableView*>("DBGrid1");
@@ -306,8 +311,8 @@ TEST_F(Views, QuantityWindowGridShowsTheSolutionColumnsWithTheirTitles)
     EXPECT_EQ(titles.join("|").toStdString(),
               "ID|Cont. [A]|Cont. [B]|Cont. [H]|Pz. [A]|Pz. [B]|Pz. [H]|Q.tà/Cont.|Q.tà 100%|"
               "Q.tà [A]|Q.tà [B]|N° Strati|Kg/m²|Kg/m²");
-    ASSERT_NE(host.WindowOf(*program.fUltimoStrato), nullptr);
-    EXPECT_EQ(host.WindowOf(*program.fUltimoStrato)->windowTitle(),
+    ASSERT_NE(host.WindowOf(program.Window<velcaro::quantities::TfUltimoStrato>()), nullptr);
+    EXPECT_EQ(host.WindowOf(program.Window<velcaro::quantities::TfUltimoStrato>())->windowTitle(),
               "SUPERATA la PORTATA MAX (Saturazione in H)");
 }
 
@@ -332,7 +337,7 @@ TEST_F(Views, ProgressWindowTicksItsStepsAndDisablesTheMainWindowWhileShown)
 {
     ProgramViews views(program, host);
     StartWithViews(views);
-    QWidget* window = host.WindowOf(*program.Progress);
+    QWidget* window = host.WindowOf(program.Window<velcaro::report::TProgress>());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Visualizza progressione cicli...");
     auto* list = window->findChild<QTreeWidget*>("lvAvanzamento");
@@ -340,17 +345,17 @@ TEST_F(Views, ProgressWindowTicksItsStepsAndDisablesTheMainWindowWhileShown)
     ASSERT_EQ(list->topLevelItemCount(), 8);
     EXPECT_EQ(list->topLevelItem(6)->text(0), "VALORI");
 
-    program.Progress->Avvia("CREAZIONE REPORT in EXCEL", 8);
+    program.Window<velcaro::report::TProgress>().Avvia("CREAZIONE REPORT in EXCEL", 8);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(views.MainWindow()->isEnabled());
-    program.Progress->lvAvanzamento.SetChecked(0, true);
+    EXPECT_FALSE(views.WindowOf(*program.app.MainForm())->isEnabled());
+    program.Window<velcaro::report::TProgress>().lvAvanzamento.SetChecked(0, true);
     EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
-    program.Progress->Chiudi();
+    program.Window<velcaro::report::TProgress>().Chiudi();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(views.MainWindow()->isEnabled());
-    ASSERT_NE(host.WindowOf(*program.fCostoTrasporto), nullptr);
-    EXPECT_EQ(host.WindowOf(*program.fCostoTrasporto)->windowTitle(), "COSTO TRASPORTO");
+    EXPECT_TRUE(views.WindowOf(*program.app.MainForm())->isEnabled());
+    ASSERT_NE(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>()), nullptr);
+    EXPECT_EQ(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>())->windowTitle(), "COSTO TRASPORTO");
 }
 
 } // namespace

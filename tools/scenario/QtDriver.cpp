@@ -1,7 +1,7 @@
 #include "tools/scenario/QtDriver.h"
 
-#include "analysis/Startup.h"
-#include "analysis/Views.h"
+#include "app/Program.h"
+#include "app/ProgramViews.h"
 #include "platform/qt/Binder.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtText.h"
@@ -81,7 +81,7 @@ struct QtDriver::Impl {
     ui::DialogLog& log;
     std::function<void(const std::string&)> stop;
     qt::QtHost host;
-    std::unique_ptr<analysis::ProgramViews> views;
+    std::unique_ptr<app::ProgramViews> views;
 
     [[noreturn]] void Stop(const std::string& m)
     {
@@ -179,14 +179,14 @@ QtDriver::~QtDriver() = default;
 
 ui::Host& QtDriver::Host() { return impl_->host; }
 
-void QtDriver::Install(analysis::Program& program, analysis::StartOptions& options,
+void QtDriver::Install(app::Program& program, app::StartOptions& options,
                        std::function<void(ui::Form&)> modalDriver,
                        std::function<void()> onProcessMessages)
 {
     impl_->host.SetApplication(&program.app);
     impl_->host.modalHook = std::move(modalDriver);
     impl_->host.onProcessMessages = std::move(onProcessMessages);
-    impl_->views = std::make_unique<analysis::ProgramViews>(program, impl_->host);
+    impl_->views = std::make_unique<app::ProgramViews>(program, impl_->host);
     impl_->views->Install(options);
 }
 

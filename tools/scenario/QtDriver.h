@@ -15,10 +15,10 @@
 #include <optional>
 #include <string>
 
-namespace velcaro::analysis {
+namespace velcaro::app {
 class Program;
 struct StartOptions;
-} // namespace velcaro::analysis
+} // namespace velcaro::app
 namespace velcaro::ui {
 class Control;
 class Form;
@@ -41,7 +41,7 @@ public:
 
     ui::Host& Host();
     // Hooks the views into the start-up, the modal driver and the between-steps hook.
-    void Install(analysis::Program& program, analysis::StartOptions& options,
+    void Install(app::Program& program, app::StartOptions& options,
                  std::function<void(ui::Form&)> modalDriver, std::function<void()> onProcessMessages);
     // The views go (before the program does).
     void Reset();

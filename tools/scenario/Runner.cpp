@@ -1,6 +1,7 @@
 #include "tools/scenario/Runner.h"
 
-#include "analysis/Startup.h"
+#include "app/Program.h"
+#include "app/StartupOrder.h"
 #include "platform/Error.h"
 #include "platform/store/Database.h"
 #include "platform/store/Statement.h"
@@ -200,7 +201,7 @@ struct Runner::State {
     ui::DialogLog qtLog;                     // the Qt mode's dialogs
     std::unique_ptr<ui::ScriptedHost> host;  // scripted mode
     std::unique_ptr<QtDriver> qt;            // Qt mode
-    std::unique_ptr<analysis::Program> program;
+    std::unique_ptr<app::Program> program;
     bool started = false;
     // A STOP click between the steps of the next export, and the answer to its question.
     struct StopAt {
@@ -371,9 +372,10 @@ void Runner::RethrowPendingStop()
 // after step K is seen then, and its question answered ahead of the queued answers.
 void Runner::DeliverStop()
 {
-    if (!s_->stopAt || !s_->program || !s_->program->Progress)
+    report::TProgress* found = s_->program ? s_->program->app.Find<report::TProgress>() : nullptr;
+    if (!s_->stopAt || !found)
         return;
-    report::TProgress& progress = *s_->program->Progress;
+    report::TProgress& progress = *found;
     if (!progress.Visible() || progress.Posizione() != s_->stopAt->step)
         return;
     const State::StopAt stop = *s_->stopAt;
@@ -453,11 +455,11 @@ void Runner::Setup(const Line& line)
         if (s_->started)
             Stop("'start' ripetuto");
         s_->started = true;
-        analysis::StartOptions options;
+        app::StartOptions options;
         options.splashDelay = false;
         if (qtMode_) {
             s_->qt = std::make_unique<QtDriver>(s_->qtLog, [](const std::string& m) { Stop(m); });
-            s_->program = std::make_unique<analysis::Program>(s_->qt->Host(), s_->dir.string());
+            s_->program = std::make_unique<app::Program>(s_->qt->Host(), s_->dir.string());
             s_->qt->Install(
                 *s_->program, options, [this](Form& f) { RunModalInQt(f); },
                 [this] { DeliverStop(); });
@@ -465,7 +467,7 @@ void Runner::Setup(const Line& line)
             s_->host = std::make_unique<ui::ScriptedHost>();
             s_->host->modalDriver = [this](Form& f) { RunUntilClosed(f); };
             s_->host->onProcessMessages = [this] { DeliverStop(); };
-            s_->program = std::make_unique<analysis::Program>(*s_->host, s_->dir.string());
+            s_->program = std::make_unique<app::Program>(*s_->host, s_->dir.string());
         }
         s_->program->app.SetHelp(&s_->help);
         s_->program->Start(options);

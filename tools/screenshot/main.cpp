@@ -5,8 +5,9 @@
 // (after the import and the calculation), costo.png, progress.png, about.png, splash.png.
 // Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
-#include "analysis/Startup.h"
-#include "analysis/Views.h"
+#include "app/Program.h"
+#include "app/StartupOrder.h"
+#include "app/ProgramViews.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/View.h"
 #include "platform/text/Regional.h"
@@ -43,10 +44,10 @@ bool Save(QWidget* w, const fs::path& file)
 // Inside the quantity window's modal loop: its picture with the first solution shown, then
 // one layer less written and top layers of a lower orientation added (the last-layer window
 // is pictured inside its own loop), the import, and the close.
-void WorkQuantityWindow(analysis::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
+void WorkQuantityWindow(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
 {
-    quantities::TfCalcoli& c = *program.fCalcoli;
-    quantities::TfUltimoStrato& u = *program.fUltimoStrato;
+    quantities::TfCalcoli& c = program.Window<velcaro::quantities::TfCalcoli>();
+    quantities::TfUltimoStrato& u = program.Window<velcaro::quantities::TfUltimoStrato>();
     program.app.Dispatch([&] {
         // Arriving on the first row again shows its void-filling proposal.
         c.dbnCalcoli.UserPress(ui::NavButton::Next);
@@ -106,12 +107,12 @@ int main(int argc, char** argv)
         return box.standardButtons().testFlag(QMessageBox::Yes) ? ui::DialogButton::Yes
                                                                 : ui::DialogButton::OK;
     };
-    analysis::Program program(host, programDir.string());
+    app::Program program(host, programDir.string());
     host.SetApplication(&program.app);
     bool ok = true;
     {
-        analysis::ProgramViews views(program, host);
-        analysis::StartOptions options;
+        app::ProgramViews views(program, host);
+        app::StartOptions options;
         options.splashDelay = false;
         views.Install(options);
         options.showSplash = [&](analysis::TAboutBox& splash) {
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
         };
         program.Start(options);
 
-        analysis::TMainForm& m = *program.MainForm;
+        analysis::TMainForm& m = program.Window<velcaro::analysis::TMainForm>();
         program.app.Dispatch([&] {
             m.cbCategorieContenitori.UserChoose(1); // CASSA di LEGNO
             m.cbNormalizzato.UserChoose("Cassa legno 1200x800 H 600");
@@ -139,17 +140,17 @@ int main(int argc, char** argv)
         program.app.Dispatch([&] {
             m.bbCalcoli.UserClick();
         });
-        ok = Save(views.MainWindow(), out / "main.png") && ok;
-        program.AboutBox->Show();
+        ok = Save(views.WindowOf(*program.app.MainForm()), out / "main.png") && ok;
+        program.Window<velcaro::analysis::TAboutBox>().Show();
         // The transport cost and progress windows as they first appear.
-        program.fCostoTrasporto->Show();
-        ok = Save(host.WindowOf(*program.fCostoTrasporto), out / "costo.png") && ok;
-        program.fCostoTrasporto->Hide();
-        program.Progress->Show();
-        ok = Save(host.WindowOf(*program.Progress), out / "progress.png") && ok;
-        program.Progress->Hide();
-        ok = Save(views.AboutWindow(), out / "about.png") && ok;
-        program.AboutBox->Hide();
+        program.Window<velcaro::stowage::TfCostoTrasporto>().Show();
+        ok = Save(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>()), out / "costo.png") && ok;
+        program.Window<velcaro::stowage::TfCostoTrasporto>().Hide();
+        program.Window<velcaro::report::TProgress>().Show();
+        ok = Save(host.WindowOf(program.Window<velcaro::report::TProgress>()), out / "progress.png") && ok;
+        program.Window<velcaro::report::TProgress>().Hide();
+        ok = Save(views.WindowOf(program.Window<velcaro::analysis::TAboutBox>()), out / "about.png") && ok;
+        program.Window<velcaro::analysis::TAboutBox>().Hide();
     }
     return ok ? 0 : 1;
 }

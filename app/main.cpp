@@ -1,7 +1,7 @@
 // Velcaro: the Qt program. The start-up sequence and every window's logic live in the
 // toolkit-free Program; the views give each window its widgets; Qt runs the event loop.
-#include "analysis/Startup.h"
-#include "analysis/Views.h"
+#include "app/Program.h"
+#include "app/ProgramViews.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/help/HelpViewer.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     qt::QtHost host;
     // The help viewer outlives the program: the main window closes it as it is destroyed.
     qt::HelpViewer help(fs::path{});
-    analysis::Program program(host, folders);
+    app::Program program(host, folders);
     host.SetApplication(&program.app);
     help.SetFile(program.app.ResolvePath(program.app.HelpFile().empty()
                                              ? "..\\Velcaro\\HELP\\AIUTO.HLP"
@@ -66,15 +66,16 @@ int main(int argc, char** argv)
 
     int rc = 0;
     {
-        analysis::ProgramViews views(program, host);
-        analysis::StartOptions options;
+        app::ProgramViews views(program, host);
+        app::StartOptions options;
         views.Install(options);
         program.Start(options);
         for (const std::string& n : notices)
             program.app.MessageDlg(ui::DialogKind::Warning, n, {ui::DialogButton::OK});
         // Closing the main window ends the program.
-        program.MainForm->Observe([&] {
-            if (!program.MainForm->Visible())
+        ui::Form& mainForm = *program.app.MainForm();
+        mainForm.Observe([&] {
+            if (!mainForm.Visible())
                 QCoreApplication::quit();
         });
         rc = QApplication::exec();
