@@ -3,6 +3,7 @@
 // here and nowhere else: its folder gives a descriptor with the form class (Form), how the
 // form is made (Create) and how the Qt program shows it (MakeView).
 #include "analysis/Windows.h"
+#include "catalogues/Windows.h"
 #include "quantities/Windows.h"
 #include "report/Windows.h"
 #include "stowage/Windows.h"
@@ -13,8 +14,13 @@ template <class... Windows> struct WindowList {};
 
 using StartupOrder = WindowList<
     analysis::MainWindow,
+    catalogues::VehiclesWindow,
+    catalogues::SeparatorsWindow,
     quantities::QuantityWindow,
     analysis::AboutWindow,
+    catalogues::ContainersWindow,
+    catalogues::PalletsWindow,
+    catalogues::FilterWindow,
     report::ProgressWindow,
     stowage::TransportCostWindow,
     quantities::LastLayerWindow>;

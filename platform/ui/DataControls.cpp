@@ -550,6 +550,7 @@ DBRadioGroup::DBRadioGroup(Form& f, std::string name, std::string caption, store
         values_ = items_;
     SetCanFocus(true);
     link_.Connect(ds, Repaint(this, [this] { Follow(); }));
+    Follow(); // a cursor already open shows its record at once
 }
 
 void DBRadioGroup::Follow()
