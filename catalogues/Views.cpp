@@ -203,9 +203,10 @@ std::unique_ptr<qt::AnyView> MakeCatalogueView(CatalogueWindow& form, qt::QtHost
     for (QLabel* panel : ui.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         panel->setAlignment(Qt::AlignCenter);
     qt::DialogCaptionButtons(w);
-    // A dialog of fixed size, as laid out.
+    // A dialog of fixed size: as large as its laid-out fields ask, never resized by the user.
+    w.setMinimumWidth(640);
+    w.layout()->setSizeConstraint(QLayout::SetFixedSize);
     w.adjustSize();
-    w.setFixedSize(w.sizeHint().expandedTo(QSize(640, 0)));
     qt::CentreOnScreen(w);
     return view;
 }

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -138,7 +140,18 @@ struct QtDriver::Impl {
     // nothing to show, or an error.
     QAbstractItemView* OpenList(ui::Control& c, QComboBox* cb)
     {
-        Click(cb);
+        if (cb->isEditable()) {
+            // A list that takes typing opens from its arrow; a click on its text edits it.
+            QStyleOptionComboBox option;
+            option.initFrom(cb);
+            option.editable = true;
+            option.subControls = QStyle::SC_All;
+            const QRect arrow = cb->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxArrow, cb);
+            ClickAt(cb, arrow.center());
+        } else {
+            Click(cb);
+        }
         Settle();
         QAbstractItemView* view = cb->view();
         if (cb->count() == 0)
