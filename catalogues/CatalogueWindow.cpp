@@ -122,6 +122,7 @@ ui::Control& CatalogueWindow::MakeField(const FieldControl& f, ui::Control* hold
         break;
     case Kind::FamilyList:
         family_ = &Make<ui::DBComboBox>(*this, name, &source_, f.field, layout_.familyFreeText);
+        family_->SetItems(layout_.familyItems);
         control = family_;
         if (layout_.editorButton) {
             editor_ = &Make<ui::Button>(*this, "sbEditor", "...", false);

@@ -76,6 +76,7 @@ struct CatalogueLayout {
     int helpContext = 0;
     std::string familyFile;      // "Testo\Famiglie Contenitori.txt"; empty: no family list
     bool familyFreeText = false; // the family list also takes typed text
+    std::vector<std::string> familyItems; // what the list offers until its file is read
     std::string filterButton;    // "bbFiltriRicercheCONTENITORI"; empty: none
     int filterKind = 0;          // the filter window's kind (its Tag)
     bool editorButton = false;   // "..." beside the family list, opening the text editor

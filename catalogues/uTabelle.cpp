@@ -28,6 +28,7 @@ CatalogueLayout MakeContenitori()
     l.helpContext = 6;
     l.familyFile = "Testo\\Famiglie Contenitori.txt";
     l.familyFreeText = true;
+    l.familyItems.assign(std::begin(kStandardContainerFamilies), std::end(kStandardContainerFamilies));
     l.filterButton = "bbFiltriRicercheCONTENITORI";
     l.filterKind = 1;
     l.topPanel = {Id()};
@@ -93,6 +94,7 @@ CatalogueLayout MakePallet()
     l.helpContext = 6;
     l.familyFile = "Testo\\Famiglie Pallet.txt";
     l.familyFreeText = true;
+    l.familyItems = {"LEGNO", "PLASTICA", "ALLUMINIO", "-------------------"};
     l.filterButton = "bbFiltriRicerchePALLETS";
     l.filterKind = 2;
     l.topPanel = {Id()};
