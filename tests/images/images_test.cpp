@@ -53,6 +53,13 @@ const std::vector<Expected> kPictures = {
     {"Traffic Light GREEN.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
     {"Traffic Light RED.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
     {"Traffic Light JELLOW.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
+    {"MOTRICE.jpg", "jpeg", {{180, 108}}, 200, Tone::Any},
+    {"SEMIRIMORCHIO.jpg", "jpeg", {{180, 108}}, 200, Tone::Any},
+    {"CONTAINER.jpg", "jpeg", {{180, 108}}, 200, Tone::Brown},
+    {"FILTRO.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Blue},
+    {"CERCA.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
+    {"EDIT.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
+    {"TABELLA.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) {
