@@ -628,26 +628,34 @@ void TMainForm::bbCloseClick() { Close(); }
 
 // ---- the catalogues -----------------------------------------------------------------------
 
+// A list over a catalogue of any size is read again only when the catalogue changed.
 void TMainForm::sbContenitoriClick()
 {
+    const int writes = dm.CatalogueWrites(dm.tbContenitori);
     ShowModalIfThere(App().Find<catalogues::TfTabellaContenitori>());
-    ContenitoriCambiati();
+    if (dm.CatalogueWrites(dm.tbContenitori) != writes)
+        ContenitoriCambiati();
 }
 
 // The pallets are listed by the stowage window, which reads its list as it opens.
 void TMainForm::sbTabellaPalletClick()
 {
+    const int writes = dm.CatalogueWrites(dm.tbPallet);
     ShowModalIfThere(App().Find<catalogues::TfTabellaPallet>());
-    if (dm.tbPalletAppoggio.Active())
+    if (dm.CatalogueWrites(dm.tbPallet) != writes && dm.tbPalletAppoggio.Active())
         dm.tbPalletAppoggio.Refresh();
 }
 
 void TMainForm::sbSeparatoriClick()
 {
+    const int writes = dm.CatalogueWrites(dm.tbSeparatori);
     ShowModalIfThere(App().Find<catalogues::TfTabellaSeparatori>());
-    SeparatoriCambiati();
+    if (dm.CatalogueWrites(dm.tbSeparatori) != writes)
+        SeparatoriCambiati();
 }
 
+// The vehicles window moves the cursor of the vehicle list itself: the chosen vehicle is
+// found again even when nothing was written.
 void TMainForm::sbAutomezziClick()
 {
     ShowModalIfThere(App().Find<catalogues::TfAutomezzi>());
@@ -698,8 +706,8 @@ void TMainForm::SeparatoriCambiati()
     dbeSpessoreSeparatore.SetText("0");
 }
 
-// The vehicles window moves the very cursor the vehicle list is drawn from: the chosen vehicle
-// becomes current again, so that the calculation reads the vehicle the window shows.
+// The chosen vehicle becomes current again, so that the calculation reads the vehicle the
+// window shows.
 void TMainForm::AutomezziCambiati()
 {
     store::Table& t = dm.tbAutomezzi;

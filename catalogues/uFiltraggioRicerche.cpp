@@ -96,8 +96,7 @@ void TfFiltraggioRicerche::BitBtn3Click()
 
     if (modo_ == "FILTRO") {
         const std::string family = cbFiltraggioFamiglia.Text();
-        cursor.SetIndexName(kind.familyIndex);
-        cursor.SetRange({family}, {family});
+        cursor.SetRangeOnIndex(kind.familyIndex, {family}, {family});
         SetModalResult(ui::mrOK);
         return;
     }

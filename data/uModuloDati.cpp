@@ -57,6 +57,11 @@ TdmModuloDati::TdmModuloDati(std::string programDir)
     tbPallet.BeforePost = [this](Table& t) { tbPalletBeforePost(t); };
     tbSeparatori.BeforePost = [this](Table& t) { tbSeparatoriBeforePost(t); };
     tbAutomezzi.BeforePost = [this](Table& t) { tbAutomezziBeforePost(t); };
+    int i = 0;
+    for (Table* t : {&tbContenitori, &tbPallet, &tbSeparatori, &tbAutomezzi}) {
+        int* count = &writes_[i++];
+        t->AfterPost = t->AfterDelete = [count](Table&) { ++*count; };
+    }
 }
 
 TdmModuloDati::~TdmModuloDati() { CloseCursors(); }
@@ -323,6 +328,15 @@ std::string TableStateText(store::DataSetState state)
     default: break;
     }
     return std::string("STATO della TABELLA:  ") + what;
+}
+
+int TdmModuloDati::CatalogueWrites(const store::Table& catalogue) const
+{
+    const Table* tables[] = {&tbContenitori, &tbPallet, &tbSeparatori, &tbAutomezzi};
+    for (int i = 0; i < 4; ++i)
+        if (tables[i] == &catalogue)
+            return writes_[i];
+    return 0;
 }
 
 void TdmModuloDati::AttachCatalogueWindow(store::DataSource& source, CatalogueWindowLink* window)

@@ -64,6 +64,11 @@ public:
     void tbContenitoriCalcFields(store::Table& dataSet);
     void tbAutomezziCalcFields(store::Table& dataSet);
 
+    // How many records have been written to or deleted from the table through the catalogue
+    // cursor on it (tbContenitori, tbPallet, tbSeparatori, tbAutomezzi) since the start: the
+    // main window reads its lists again only when a catalogue changed.
+    int CatalogueWrites(const store::Table& catalogue) const;
+
     // The catalogue window that shows a catalogue data source (dsContenitori, dsPallet,
     // dsSeparatori, dsAutomezzi); nullptr detaches it. Any other source throws.
     void AttachCatalogueWindow(store::DataSource& source, CatalogueWindowLink* window);
@@ -231,6 +236,7 @@ private:
     CatalogueWindowLink* fTabellaPallet_ = nullptr;
     CatalogueWindowLink* fTabellaSeparatori_ = nullptr;
     CatalogueWindowLink* fAutomezzi_ = nullptr;
+    int writes_[4] = {0, 0, 0, 0}; // contenitori, pallet, separatori, automezzi
 };
 
 // Volumes in cubic metres from sides in millimetres, in the order of operations the

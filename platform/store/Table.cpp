@@ -1272,6 +1272,33 @@ void Table::SetRange(const std::vector<Value>& low, const std::vector<Value>& hi
     First();
 }
 
+void Table::SetRangeOnIndex(const std::string& indexName, const std::vector<Value>& low,
+                            const std::vector<Value>& high) {
+    Impl& t = *impl_;
+    const IndexDef* target = t.def.FindIndex(indexName);
+    if (!indexName.empty() && target == nullptr)
+        throw Error("Indice '" + indexName + "' non trovato nella tabella " + t.Name() + ".");
+    if (t.state == DataSetState::Inactive)
+        t.ThrowClosed();
+    CheckBrowseMode();
+    if (target != t.index) {
+        // The keys are read once, by SetRange, in the new order and range.
+        t.indexName = indexName;
+        t.index = target;
+        t.hasRange = false;
+        try {
+            SetRange(low, high);
+        } catch (...) {
+            // A range refused leaves the cursor on the new index, all its records in order.
+            t.Resync(t.current);
+            t.DataChanged(nullptr);
+            throw;
+        }
+        return;
+    }
+    SetRange(low, high);
+}
+
 void Table::CancelRange() {
     Impl& t = *impl_;
     CheckBrowseMode();

@@ -120,9 +120,12 @@ TEST(CatalogueWithoutWindow, NoTextAndNoQuestionUntilTheWindowIsThere)
 TEST_F(Catalogue, YesWritesTheEditedRecord)
 {
     const std::string codice = dm.tbContenitoriCodice->AsString();
+    const int writes = dm.CatalogueWrites(dm.tbContenitori);
     dm.tbContenitori.Edit();
     dm.tbContenitoriDescrizione->SetAsString("Rinominato");
     dm.tbContenitori.Post();
+    EXPECT_EQ(dm.CatalogueWrites(dm.tbContenitori), writes + 1);
+    EXPECT_EQ(dm.CatalogueWrites(dm.tbPallet), 0);
     EXPECT_EQ(window.questions, std::vector<std::string>{"Confermi la modifica?"});
     EXPECT_EQ(StoredDescrizione(codice), "Rinominato");
     EXPECT_EQ(window.focusedCodice, 0);
@@ -137,6 +140,7 @@ TEST_F(Catalogue, NoDropsTheEditRestoresTheValuesAndFocusesCodice)
     dm.tbContenitori.Edit();
     dm.tbContenitoriDescrizione->SetAsString("Mai scritto");
     EXPECT_NO_THROW(dm.tbContenitori.Post());
+    EXPECT_EQ(dm.CatalogueWrites(dm.tbContenitori), 0) << "nothing was written";
     EXPECT_EQ(dm.tbContenitori.State(), store::DataSetState::Browse);
     EXPECT_EQ(dm.tbContenitoriDescrizione->AsString(), before);
     EXPECT_EQ(StoredDescrizione(codice), before);
