@@ -105,8 +105,9 @@ void LayField(const FieldControl& fc, const CatalogueWindow& form, QWidget* box,
     control->setObjectName(name);
     label->setBuddy(control);
     if (fc.kind == Kind::Memo) {
-        grid->addWidget(label, row, 0, 1, 3);
-        grid->addWidget(control, row + 1, 0, 1, 3);
+        // The whole width of its group: the last column is the one that stretches.
+        grid->addWidget(label, row, 0, 1, 4);
+        grid->addWidget(control, row + 1, 0, 1, 4);
         return;
     }
     grid->addWidget(label, row, 0);
@@ -203,8 +204,9 @@ std::unique_ptr<qt::AnyView> MakeCatalogueView(CatalogueWindow& form, qt::QtHost
     for (QLabel* panel : ui.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         panel->setAlignment(Qt::AlignCenter);
     qt::DialogCaptionButtons(w);
-    // A dialog of fixed size: as large as its laid-out fields ask, never resized by the user.
-    w.setMinimumWidth(640);
+    // A dialog of fixed size: as large as its laid-out fields ask (the grid's page wide enough
+    // for several columns), never resized by the user.
+    ui.PageControl1->setMinimumWidth(660);
     w.layout()->setSizeConstraint(QLayout::SetFixedSize);
     w.adjustSize();
     qt::CentreOnScreen(w);

@@ -2,7 +2,10 @@
 // a packing calculation as a user would, and saves pictures of what the user sees:
 // calcoli.png (the quantity window that "Calcola" opens), ultimostrato.png (the last-layer
 // window, top layers added), calcoli_strati.png (the quantity window with them), main.png
-// (after the import and the calculation), costo.png, progress.png, about.png, splash.png.
+// (after the import and the calculation), costo.png, progress.png, about.png, splash.png,
+// the catalogue windows (contenitori.png, contenitori_tabella.png, contenitori_filtro.png,
+// pallet.png, separatori.png, separatori_tabella.png, automezzi.png, automezzi_tabella.png)
+// and the filter window (filtro.png).
 // Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
 #include "app/Program.h"
@@ -22,6 +25,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -83,6 +87,61 @@ void WorkQuantityWindow(app::Program& program, qt::QtHost& host, const fs::path&
     program.app.Dispatch([&] {
         c.tbCalcolatrice.UserClick();
         c.bbClose.UserClick();
+    });
+}
+
+// Runs `inside` from within the modal loop of the window that `open` shows, then closes it.
+void InsideModal(app::Program& program, const std::function<void()>& open,
+                 const std::function<void()>& inside)
+{
+    QTimer::singleShot(300, [&program, inside] { program.app.Dispatch(inside); });
+    program.app.Dispatch(open);
+}
+
+// The catalogue windows, each on a record worth showing, with their grid page; the filter
+// window as the containers catalogue shows it, and the grid it leaves filtered.
+void WorkCatalogues(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
+{
+    auto& m = program.Window<velcaro::analysis::TMainForm>();
+    auto& contenitori = program.Window<velcaro::catalogues::TfTabellaContenitori>();
+    auto& filtro = program.Window<velcaro::catalogues::TfFiltraggioRicerche>();
+    InsideModal(program, [&] { m.sbContenitori.UserClick(); }, [&] {
+        contenitori.Grid().UserClickRow(6); // 1200 × 800 × 975 mm
+        ok = Save(host.WindowOf(contenitori), out / "contenitori.png") && ok;
+        contenitori.TablePage().UserClick();
+        ok = Save(host.WindowOf(contenitori), out / "contenitori_tabella.png") && ok;
+        InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); }, [&] {
+            filtro.cbFiltroAttivo.UserSetChecked(true);
+            filtro.cbFiltraggioFamiglia.UserChoose("CASSETTA ODETTE");
+            ok = Save(host.WindowOf(filtro), out / "filtro.png") && ok;
+            filtro.BitBtn3.UserClick();
+        });
+        ok = Save(host.WindowOf(contenitori), out / "contenitori_filtro.png") && ok;
+        InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); },
+                    [&] { filtro.BitBtn2.UserClick(); });
+        contenitori.CancelBtn.UserClick();
+    });
+    auto& pallet = program.Window<velcaro::catalogues::TfTabellaPallet>();
+    InsideModal(program, [&] { m.sbTabellaPallet.UserClick(); }, [&] {
+        ok = Save(host.WindowOf(pallet), out / "pallet.png") && ok;
+        pallet.CancelBtn.UserClick();
+    });
+    auto& separatori = program.Window<velcaro::catalogues::TfTabellaSeparatori>();
+    InsideModal(program, [&] { m.sbSeparatori.UserClick(); }, [&] {
+        separatori.Grid().UserClickRow(2);
+        ok = Save(host.WindowOf(separatori), out / "separatori.png") && ok;
+        separatori.TablePage().UserClick();
+        ok = Save(host.WindowOf(separatori), out / "separatori_tabella.png") && ok;
+        separatori.CancelBtn.UserClick();
+    });
+    auto& automezzi = program.Window<velcaro::catalogues::TfAutomezzi>();
+    InsideModal(program, [&] { m.sbAutomezzi.UserClick(); }, [&] {
+        // A description being changed: the status bar tells.
+        dynamic_cast<ui::DBEdit&>(*automezzi.FindControl("dbeDescrizione")).UserType("Motrice 7,2 m ribassata");
+        ok = Save(host.WindowOf(automezzi), out / "automezzi.png") && ok;
+        automezzi.TablePage().UserClick();
+        ok = Save(host.WindowOf(automezzi), out / "automezzi_tabella.png") && ok;
+        automezzi.CancelBtn.UserClick();
     });
 }
 
@@ -151,6 +210,7 @@ int main(int argc, char** argv)
         program.Window<velcaro::report::TProgress>().Hide();
         ok = Save(views.WindowOf(program.Window<velcaro::analysis::TAboutBox>()), out / "about.png") && ok;
         program.Window<velcaro::analysis::TAboutBox>().Hide();
+        WorkCatalogues(program, host, out, ok);
     }
     return ok ? 0 : 1;
 }
