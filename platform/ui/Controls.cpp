@@ -682,7 +682,14 @@ void StatusBar::SetPanelText(int i, std::string text)
     panels_[static_cast<size_t>(i)] = std::move(text);
     Changed();
 }
-std::string StatusBar::Text() const { return panels_.empty() ? simpleText_ : Joined(panels_); }
+std::string StatusBar::Text() const { return panels_.empty() ? simpleText_ : panels_.front(); }
+
+std::optional<std::string> StatusBar::Property(const std::string& name) const
+{
+    if (name == "items")
+        return Joined(panels_);
+    return Control::Property(name);
+}
 void StatusBar::SetSimpleText(std::string t)
 {
     simpleText_ = std::move(t);

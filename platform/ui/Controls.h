@@ -387,7 +387,10 @@ public:
     StatusBar(Form& f, std::string name, int panels = 1);
     const std::vector<std::string>& Panels() const { return panels_; }
     void SetPanelText(int i, std::string text);
-    std::string Text() const override; // panels joined with "|"
+    // What it shows, as a user reads it: the first panel (or the simple text without panels).
+    std::string Text() const override;
+    // "items": every panel's text, joined with "|".
+    std::optional<std::string> Property(const std::string& name) const override;
     const std::string& SimpleText() const { return simpleText_; }
     void SetSimpleText(std::string t);
 

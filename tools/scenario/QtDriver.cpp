@@ -548,14 +548,10 @@ std::optional<std::string> QtDriver::ShownText(ui::Control& c)
     if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
         return ProgramText(pe->toPlainText());
     if (auto* bar = qobject_cast<QStatusBar*>(w)) {
-        // The panels' texts joined with "|", as the program reads its status bar.
+        // What a status bar shows is its first panel.
         const auto panels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        if (!panels.isEmpty()) {
-            QStringList texts;
-            for (const QLabel* p : panels)
-                texts << p->text();
-            return ProgramText(texts.join(QLatin1Char('|')));
-        }
+        if (!panels.isEmpty())
+            return ProgramText(panels.front()->text());
         return ProgramText(bar->currentMessage());
     }
     return std::nullopt;
@@ -630,6 +626,11 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 add(tabs->tabText(i));
+            return joined;
+        }
+        if (auto* bar = qobject_cast<QStatusBar*>(w)) {
+            for (const QLabel* p : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                add(p->text());
             return joined;
         }
         if (auto* tv = qobject_cast<QTableView*>(w)) {
