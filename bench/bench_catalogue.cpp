@@ -29,8 +29,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // A program folder whose catalogue holds `extra` more containers in three families.
-std::string CatalogueDir(int extra)
-{
+std::string CatalogueDir(int extra) {
     static std::map<int, std::string> made;
     if (auto it = made.find(extra); it != made.end())
         return it->second;
@@ -57,8 +56,7 @@ struct Session {
     std::unique_ptr<app::Program> program;
     std::function<void(ui::Form&)> onModal = [this](ui::Form& f) { driver.Close(f); };
 
-    explicit Session(const std::string& dir)
-    {
+    explicit Session(const std::string& dir) {
         program = std::make_unique<app::Program>(driver.Host(), dir);
         app::StartOptions options;
         options.splashDelay = false;
@@ -73,31 +71,26 @@ struct Session {
         program->Start(options);
         driver.Settle();
     }
-    ~Session()
-    {
+    ~Session() {
         for (const auto& d : log.Dialogs())
             if (d.kind == ui::DialogKind::Error)
                 std::fprintf(stderr, "errore: %s\n", d.text.c_str());
         driver.Reset();
         program.reset();
     }
-    catalogues::TfTabellaContenitori& Catalogue() const
-    {
+    catalogues::TfTabellaContenitori& Catalogue() const {
         return program->Window<catalogues::TfTabellaContenitori>();
     }
-    catalogues::TfFiltraggioRicerche& Filter() const
-    {
+    catalogues::TfFiltraggioRicerche& Filter() const {
         return program->Window<catalogues::TfFiltraggioRicerche>();
     }
     // What the user sees once the action is over: the window on top painted.
-    static void Painted()
-    {
+    static void Painted() {
         if (QWidget* w = QApplication::activeModalWidget())
             w->repaint();
     }
     // Runs `work` inside the catalogue window, opened from the main window.
-    void InCatalogue(const std::function<void()>& work)
-    {
+    void InCatalogue(const std::function<void()>& work) {
         auto& catalogue = Catalogue();
         onModal = [this, &catalogue, work](ui::Form& f) {
             if (&f == &catalogue)
@@ -107,8 +100,7 @@ struct Session {
         driver.Click(program->Window<analysis::TMainForm>().sbContenitori);
     }
     // The filter window opened from the catalogue, `inside` run in it.
-    void InFilter(const std::function<void()>& inside)
-    {
+    void InFilter(const std::function<void()>& inside) {
         auto& filter = Filter();
         auto outer = onModal;
         onModal = [this, &filter, inside, outer](ui::Form& f) {
@@ -124,10 +116,11 @@ struct Session {
 
 constexpr int kContainers = 100000;
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
-void BM_CatalogueOpen(benchmark::State& state)
-{
+void BM_CatalogueOpen(benchmark::State& state) {
     Session s(CatalogueDir(kContainers));
     Clock::time_point start;
     double seconds = 0;
@@ -144,8 +137,7 @@ void BM_CatalogueOpen(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogueOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_CataloguePageToTheLastRecord(benchmark::State& state)
-{
+void BM_CataloguePageToTheLastRecord(benchmark::State& state) {
     Session s(CatalogueDir(kContainers));
     s.InCatalogue([&] {
         auto& w = s.Catalogue();
@@ -160,8 +152,7 @@ void BM_CataloguePageToTheLastRecord(benchmark::State& state)
     });
 }
 
-void BM_CatalogueFilterByFamily(benchmark::State& state)
-{
+void BM_CatalogueFilterByFamily(benchmark::State& state) {
     Session s(CatalogueDir(kContainers));
     s.InCatalogue([&] {
         auto& w = s.Catalogue();
@@ -184,8 +175,7 @@ void BM_CatalogueFilterByFamily(benchmark::State& state)
     });
 }
 
-void BM_CatalogueSearchACode(benchmark::State& state)
-{
+void BM_CatalogueSearchACode(benchmark::State& state) {
     Session s(CatalogueDir(kContainers));
     s.InCatalogue([&] {
         auto& w = s.Catalogue();
@@ -207,8 +197,7 @@ void BM_CatalogueSearchACode(benchmark::State& state)
     });
 }
 
-void BM_CataloguePostOneEdit(benchmark::State& state)
-{
+void BM_CataloguePostOneEdit(benchmark::State& state) {
     Session s(CatalogueDir(kContainers));
     s.InCatalogue([&] {
         auto& w = s.Catalogue();
@@ -228,13 +217,18 @@ void BM_CataloguePostOneEdit(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CataloguePageToTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_CatalogueFilterByFamily)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CataloguePageToTheLastRecord)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_CatalogueFilterByFamily)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_CatalogueSearchACode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CataloguePostOneEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     velcaro::scenario::QuietOffscreenNotes();
     QApplication app(argc, argv);

@@ -10,28 +10,26 @@ namespace velcaro::catalogues {
 
 namespace {
 
-std::string WithoutBlanks(std::string s)
-{
+std::string WithoutBlanks(std::string s) {
     std::erase(s, ' ');
     return s;
 }
 
-bool Editing(const store::Table& t)
-{
+bool Editing(const store::Table& t) {
     return t.State() == store::DataSetState::Edit || t.State() == store::DataSetState::Insert;
 }
 
 } // namespace
 
-std::string DataControlName(const FieldControl& f)
-{
+std::string DataControlName(const FieldControl& f) {
     return f.name.empty() ? "dbe" + WithoutBlanks(f.field) : f.name;
 }
 
-std::string CaptionLabelName(const FieldControl& f) { return "lb" + WithoutBlanks(f.field); }
+std::string CaptionLabelName(const FieldControl& f) {
+    return "lb" + WithoutBlanks(f.field);
+}
 
-template <class C, class... Args> C& CatalogueWindow::Make(Args&&... args)
-{
+template <class C, class... Args> C& CatalogueWindow::Make(Args&&... args) {
     auto control = std::make_unique<C>(std::forward<Args>(args)...);
     C& ref = *control;
     owned_.push_back(std::move(control));
@@ -43,9 +41,8 @@ CatalogueWindow::CatalogueWindow(ui::Application& app, data::TdmModuloDati& dmRe
     : Form(app, layout.formName, layout.caption), dm(dmRef), PageControl1(*this, "PageControl1"),
       lbRecord(*this, "lbRecord", "Record:"),
       DBNavigator1(*this, "DBNavigator1", &(dmRef.*layout.source)), OKBtn(*this, "OKBtn", "OK"),
-      CancelBtn(*this, "CancelBtn", "Cancel"), HelpBtn(*this, "HelpBtn", "&Help"),
-      layout_(layout), source_(dmRef.*layout.source)
-{
+      CancelBtn(*this, "CancelBtn", "Cancel"), HelpBtn(*this, "HelpBtn", "&Help"), layout_(layout),
+      source_(dmRef.*layout.source) {
     SetHelpContext(layout.helpContext);
     editPage_ = &Make<ui::TabSheet>(PageControl1, layout.editPage, "Edit");
     editPage_->SetImageIndex(0);
@@ -88,7 +85,8 @@ CatalogueWindow::CatalogueWindow(ui::Application& app, data::TdmModuloDati& dmRe
 
     codice_ = FindControl(layout.codice);
     if (!codice_)
-        throw Error("La finestra " + layout.formName + " non ha il controllo " + layout.codice + ".");
+        throw Error("La finestra " + layout.formName + " non ha il controllo " + layout.codice +
+                    ".");
 
     OKBtn.SetDefault(true);
     CancelBtn.SetCancel(true);
@@ -104,10 +102,11 @@ CatalogueWindow::CatalogueWindow(ui::Application& app, data::TdmModuloDati& dmRe
     dm.AttachCatalogueWindow(source_, this);
 }
 
-CatalogueWindow::~CatalogueWindow() { dm.AttachCatalogueWindow(source_, nullptr); }
+CatalogueWindow::~CatalogueWindow() {
+    dm.AttachCatalogueWindow(source_, nullptr);
+}
 
-ui::Control& CatalogueWindow::MakeField(const FieldControl& f, ui::Control* holder)
-{
+ui::Control& CatalogueWindow::MakeField(const FieldControl& f, ui::Control* holder) {
     using Kind = FieldControl::Kind;
     const std::string name = DataControlName(f);
     ui::Control* control = nullptr;
@@ -146,11 +145,11 @@ ui::Control& CatalogueWindow::MakeField(const FieldControl& f, ui::Control* hold
 
 // Every showing starts on page "Edit" with the family list read afresh from its file; a file
 // that cannot be read is reported and the rest of the activation is not carried out.
-void CatalogueWindow::FormActivate()
-{
+void CatalogueWindow::FormActivate() {
     PageControl1.SetActivePage(*editPage_);
     if (family_)
-        family_->SetItems(ReadFamilyList(App().ResolvePath(layout_.familyFile), layout_.familyFile));
+        family_->SetItems(
+            ReadFamilyList(App().ResolvePath(layout_.familyFile), layout_.familyFile));
     if (layout_.rereadOnActivate) {
         Cursor().Refresh();
         codice_->SetFocus();
@@ -159,35 +158,30 @@ void CatalogueWindow::FormActivate()
 
 // The window's own close box leaves nothing half edited behind it: the cursor is shared with
 // the main window's lists.
-void CatalogueWindow::FormClose(ui::CloseAction&)
-{
+void CatalogueWindow::FormClose(ui::CloseAction&) {
     if (Editing(Cursor()))
         Cursor().Cancel();
 }
 
 // The record is written (asking first) and the window closes, also when the question was
 // answered No. A write that fails keeps the window open on the record still in edit.
-void CatalogueWindow::OKBtnClick()
-{
+void CatalogueWindow::OKBtnClick() {
     if (Editing(Cursor()))
         Cursor().Post();
     SetModalResult(ui::mrOK);
 }
 
-void CatalogueWindow::CancelBtnClick()
-{
+void CatalogueWindow::CancelBtnClick() {
     if (Editing(Cursor()))
         Cursor().Cancel();
 }
 
-void CatalogueWindow::HelpBtnClick()
-{
+void CatalogueWindow::HelpBtnClick() {
     if (App().Help())
         App().Help()->ShowTopic(layout_.helpTopic);
 }
 
-void CatalogueWindow::bbFiltriRicercheClick()
-{
+void CatalogueWindow::bbFiltriRicercheClick() {
     ui::Form* filter = App().FindForm("fFiltraggioRicerche");
     if (!filter)
         return;
@@ -196,24 +190,23 @@ void CatalogueWindow::bbFiltriRicercheClick()
 }
 
 // The text editor joins the program with its own issue; until then the button opens nothing.
-void CatalogueWindow::sbEditorClick()
-{
+void CatalogueWindow::sbEditorClick() {
     if (ui::Form* editor = App().FindForm("fEditor"))
         editor->ShowModal();
 }
 
-void CatalogueWindow::ShowTableState(const std::string& text) { status_->SetPanelText(0, text); }
+void CatalogueWindow::ShowTableState(const std::string& text) {
+    status_->SetPanelText(0, text);
+}
 
-bool CatalogueWindow::ConfirmChange(const std::string& question)
-{
+bool CatalogueWindow::ConfirmChange(const std::string& question) {
     return App().MessageDlg(ui::DialogKind::Confirmation, question,
                             {ui::DialogButton::Yes, ui::DialogButton::No}) == ui::DialogButton::Yes;
 }
 
 // Codice lies on page "Edit": the page comes to the front first (a refusal may come from the
 // grid of page "Tabella").
-void CatalogueWindow::FocusCodice()
-{
+void CatalogueWindow::FocusCodice() {
     PageControl1.SetActivePage(*editPage_);
     codice_->SetFocus();
 }

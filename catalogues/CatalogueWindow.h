@@ -33,9 +33,7 @@ struct FieldControl {
     FieldControl(std::string fieldName, std::string fieldCaption, Kind how = Kind::Edit,
                  std::string controlName = {}, int pixels = 0)
         : field(std::move(fieldName)), caption(std::move(fieldCaption)), kind(how),
-          name(std::move(controlName)), width(pixels)
-    {
-    }
+          name(std::move(controlName)), width(pixels) {}
     std::string field;
     std::string caption;
     Kind kind = Kind::Edit;
@@ -46,13 +44,12 @@ struct FieldControl {
 // A group of fields on page "Edit". Without a name the fields stand on the page with no box
 // around them. The view lays groups in a grid of cells.
 struct FieldGroup {
-    FieldGroup(std::string groupName, std::string groupCaption, std::vector<FieldControl> groupFields,
-               int atRow, int atColumn, int rows = 1, int columns = 1)
+    FieldGroup(std::string groupName, std::string groupCaption,
+               std::vector<FieldControl> groupFields, int atRow, int atColumn, int rows = 1,
+               int columns = 1)
         : name(std::move(groupName)), caption(std::move(groupCaption)),
           fields(std::move(groupFields)), row(atRow), column(atColumn), rowSpan(rows),
-          columnSpan(columns)
-    {
-    }
+          columnSpan(columns) {}
     std::string name;
     std::string caption;
     std::vector<FieldControl> fields;
@@ -63,27 +60,27 @@ struct FieldGroup {
 };
 
 struct CatalogueLayout {
-    std::string formName;                                  // "fTabellaContenitori"
-    std::string caption;                                   // "Tabella Contenitori"
+    std::string formName;                                     // "fTabellaContenitori"
+    std::string caption;                                      // "Tabella Contenitori"
     store::DataSource data::TdmModuloDati::*source = nullptr; // dsContenitori
-    std::string editPage, tablePage;                       // "tsEditContenitori", …
-    std::string statusBar;                                 // "sbContenitori"
-    std::string grid;                                      // "DBGrid1"
+    std::string editPage, tablePage;                          // "tsEditContenitori", …
+    std::string statusBar;                                    // "sbContenitori"
+    std::string grid;                                         // "DBGrid1"
     bool gridEditable = false;
     std::vector<ui::GridColumn> columns;
-    std::string codice;                                    // the control focused after a refusal
+    std::string codice; // the control focused after a refusal
     std::string helpTopic;
     int helpContext = 0;
-    std::string familyFile;      // "Testo\Famiglie Contenitori.txt"; empty: no family list
-    bool familyFreeText = false; // the family list also takes typed text
+    std::string familyFile;               // "Testo\Famiglie Contenitori.txt"; empty: no family list
+    bool familyFreeText = false;          // the family list also takes typed text
     std::vector<std::string> familyItems; // what the list offers until its file is read
-    std::string filterButton;    // "bbFiltriRicercheCONTENITORI"; empty: none
-    int filterKind = 0;          // the filter window's kind (its Tag)
-    bool editorButton = false;   // "..." beside the family list, opening the text editor
+    std::string filterButton;             // "bbFiltriRicercheCONTENITORI"; empty: none
+    int filterKind = 0;                   // the filter window's kind (its Tag)
+    bool editorButton = false;            // "..." beside the family list, opening the text editor
     bool rereadOnActivate = false;
     std::vector<FieldControl> topPanel; // beside the navigator
     std::vector<FieldGroup> groups;
-    std::vector<std::string> pictures;  // fixed pictures "Image1", "Image2", …
+    std::vector<std::string> pictures; // fixed pictures "Image1", "Image2", …
 };
 
 // "dbe" and the field name without blanks ("dbeLarghezzaUtile").

@@ -35,14 +35,13 @@ using Kind = FieldControl::Kind;
 // The pictures of the two tabs ("Edit", "Tabella").
 const char* const kTabPictures[] = {"Images\\EDIT.ICO", "Images\\TABELLA.ICO"};
 
-bool IsNumber(const store::Field* f)
-{
-    return f && f->DataType() != store::FieldType::String && f->DataType() != store::FieldType::Memo;
+bool IsNumber(const store::Field* f) {
+    return f && f->DataType() != store::FieldType::String &&
+           f->DataType() != store::FieldType::Memo;
 }
 
 // Wide enough for what the field holds: a code, a description, a figure.
-int FieldWidth(const FieldControl& fc, const store::Field* f)
-{
+int FieldWidth(const FieldControl& fc, const store::Field* f) {
     if (fc.width > 0)
         return fc.width;
     if (IsNumber(f))
@@ -53,8 +52,7 @@ int FieldWidth(const FieldControl& fc, const store::Field* f)
     return size <= 30 ? 200 : 280;
 }
 
-QIcon PictureIcon(const ui::Application& app, const char* picture)
-{
+QIcon PictureIcon(const ui::Application& app, const char* picture) {
     const std::string path = app.ResolvePath(picture);
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec) ? QIcon(qt::ToQt(path)) : QIcon();
@@ -62,8 +60,8 @@ QIcon PictureIcon(const ui::Application& app, const char* picture)
 
 // One field: its caption on the left, its control on the right (a memo below its caption,
 // the yes/no group across both columns); the editor's "..." beside the family list.
-void LayField(const FieldControl& fc, const CatalogueWindow& form, QWidget* box, QGridLayout* grid)
-{
+void LayField(const FieldControl& fc, const CatalogueWindow& form, QWidget* box,
+              QGridLayout* grid) {
     const store::Field* field = form.Cursor().FindField(fc.field);
     const QString name = qt::ToQt(DataControlName(fc));
     const int row = grid->rowCount();
@@ -120,8 +118,7 @@ void LayField(const FieldControl& fc, const CatalogueWindow& form, QWidget* box,
     }
 }
 
-void LayGroups(const CatalogueWindow& form, Ui::fTabella& ui)
-{
+void LayGroups(const CatalogueWindow& form, Ui::fTabella& ui) {
     const CatalogueLayout& layout = form.Layout();
     // The fields of the top panel stand beside the navigator.
     int at = ui.lyPanel1->indexOf(ui.DBNavigator1) + 1;
@@ -167,8 +164,7 @@ void LayGroups(const CatalogueWindow& form, Ui::fTabella& ui)
 
 } // namespace
 
-std::unique_ptr<qt::AnyView> MakeCatalogueView(CatalogueWindow& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> MakeCatalogueView(CatalogueWindow& form, qt::QtHost& host) {
     const CatalogueLayout& layout = form.Layout();
     auto view = std::make_unique<qt::View<Ui::fTabella, QDialog>>();
     view->window = std::make_unique<QDialog>();
@@ -213,8 +209,7 @@ std::unique_ptr<qt::AnyView> MakeCatalogueView(CatalogueWindow& form, qt::QtHost
     return view;
 }
 
-std::unique_ptr<qt::AnyView> FilterWindow::MakeView(TfFiltraggioRicerche& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> FilterWindow::MakeView(TfFiltraggioRicerche& form, qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::fFiltraggioRicerche, QDialog>(form, host);
     QDialog& w = *view->window;
     // Resizable, with the usual caption buttons of a window that may grow.

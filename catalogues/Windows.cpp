@@ -4,8 +4,7 @@
 
 namespace velcaro::catalogues {
 
-TfFiltraggioRicerche& FilterWindow::Create(const data::Session& s)
-{
+TfFiltraggioRicerche& FilterWindow::Create(const data::Session& s) {
     return s.app.Create<TfFiltraggioRicerche>(s.dm);
 }
 

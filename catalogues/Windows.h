@@ -21,8 +21,7 @@ std::unique_ptr<qt::AnyView> MakeCatalogueView(CatalogueWindow& form, qt::QtHost
 template <class F> struct CatalogueWindowOf {
     using Form = F;
     static Form& Create(const data::Session& s) { return s.app.template Create<F>(s.dm); }
-    static std::unique_ptr<qt::AnyView> MakeView(Form& form, qt::QtHost& host)
-    {
+    static std::unique_ptr<qt::AnyView> MakeView(Form& form, qt::QtHost& host) {
         return MakeCatalogueView(form, host);
     }
 };

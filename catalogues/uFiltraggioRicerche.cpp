@@ -7,14 +7,14 @@ namespace velcaro::catalogues {
 
 TfFiltraggioRicerche::TfFiltraggioRicerche(ui::Application& app, data::TdmModuloDati& dmRef)
     : Form(app, "fFiltraggioRicerche", "FILTRAGGIO e RICERCHE"), dm(dmRef),
-      GroupBox1(*this, "GroupBox1", "Filtraggio"), lbFiltraggio(*this, "lbFiltraggio", "Famiglia ..."),
+      GroupBox1(*this, "GroupBox1", "Filtraggio"),
+      lbFiltraggio(*this, "lbFiltraggio", "Famiglia ..."),
       cbFiltraggioFamiglia(*this, "cbFiltraggioFamiglia"),
       cbFiltroAttivo(*this, "cbFiltroAttivo", "Filtro Attivo"), Image1(*this, "Image1"),
       GroupBox2(*this, "GroupBox2", "Ricerca"), lbCodice(*this, "lbCodice", "Codice"),
       eRicercaCodice(*this, "eRicercaCodice"), Image2(*this, "Image2"),
       BitBtn3(*this, "BitBtn3", "OK"), BitBtn2(*this, "BitBtn2", "Cancel"),
-      BitBtn1(*this, "BitBtn1", "&Close"), BitBtn4(*this, "BitBtn4", "&Help")
-{
+      BitBtn1(*this, "BitBtn1", "&Close"), BitBtn4(*this, "BitBtn4", "&Help") {
     // The pictures belong to the window: no file error can keep it from opening.
     Image1.SetPicture("Images\\FILTRO.ICO");
     Image2.SetPicture("Images\\CERCA.ICO");
@@ -29,8 +29,7 @@ TfFiltraggioRicerche::TfFiltraggioRicerche(ui::Application& app, data::TdmModulo
     BitBtn4.OnClick = [this] { BitBtn4Click(); };
 }
 
-TfFiltraggioRicerche::Kind TfFiltraggioRicerche::KindOfTag() const
-{
+TfFiltraggioRicerche::Kind TfFiltraggioRicerche::KindOfTag() const {
     if (Tag() == 1)
         return {&dm.tbContenitori, "iFamiglia", "iCodice"};
     return {&dm.tbPallet, "iFamigliaPallet", "iCodicePallet"};
@@ -38,8 +37,7 @@ TfFiltraggioRicerche::Kind TfFiltraggioRicerche::KindOfTag() const
 
 // The family list of the kind, read afresh (and so without a selection); any other kind
 // changes nothing.
-void TfFiltraggioRicerche::FormActivate()
-{
+void TfFiltraggioRicerche::FormActivate() {
     const char* file = nullptr;
     if (Tag() == 1) {
         lbFiltraggio.SetCaption("Famiglia CONTENITORI");
@@ -52,8 +50,7 @@ void TfFiltraggioRicerche::FormActivate()
         cbFiltraggioFamiglia.SetItems(ReadFamilyList(App().ResolvePath(file), file));
 }
 
-void TfFiltraggioRicerche::cbFiltroAttivoClick()
-{
+void TfFiltraggioRicerche::cbFiltroAttivoClick() {
     if (cbFiltroAttivo.Checked()) {
         cbFiltraggioFamiglia.SetEnabled(true);
         eRicercaCodice.SetText("");
@@ -65,8 +62,7 @@ void TfFiltraggioRicerche::cbFiltroAttivoClick()
     }
 }
 
-void TfFiltraggioRicerche::BitBtn3Click()
-{
+void TfFiltraggioRicerche::BitBtn3Click() {
     if (cbFiltroAttivo.Checked()) {
         if (cbFiltraggioFamiglia.Text().empty()) {
             App().MessageDlg(ui::DialogKind::Error,
@@ -110,8 +106,7 @@ void TfFiltraggioRicerche::BitBtn3Click()
 
 // The catalogue back to all its records in primary order, on the record OK remembered when
 // there is one (and it is still there), and the window's own controls back to their start.
-void TfFiltraggioRicerche::BitBtn2Click()
-{
+void TfFiltraggioRicerche::BitBtn2Click() {
     store::Table& cursor = *KindOfTag().cursor;
     cursor.CancelRange();
     cursor.SetIndexName("");
@@ -129,8 +124,7 @@ void TfFiltraggioRicerche::BitBtn2Click()
     SetModalResult(ui::mrCancel);
 }
 
-void TfFiltraggioRicerche::BitBtn4Click()
-{
+void TfFiltraggioRicerche::BitBtn4Click() {
     if (App().Help())
         App().Help()->ShowTopic("FiltraggioRicerche");
 }

@@ -5,6 +5,9 @@ namespace velcaro::catalogues {
 
 namespace {
 
+// The layouts are tables: laid out by hand, one group or column to a line.
+// clang-format off
+
 using Kind = FieldControl::Kind;
 using data::TdmModuloDati;
 
@@ -201,28 +204,26 @@ CatalogueLayout MakeAutomezzi()
     return l;
 }
 
+// clang-format on
+
 } // namespace
 
-const CatalogueLayout& ContenitoriLayout()
-{
+const CatalogueLayout& ContenitoriLayout() {
     static const CatalogueLayout layout = MakeContenitori();
     return layout;
 }
 
-const CatalogueLayout& PalletLayout()
-{
+const CatalogueLayout& PalletLayout() {
     static const CatalogueLayout layout = MakePallet();
     return layout;
 }
 
-const CatalogueLayout& SeparatoriLayout()
-{
+const CatalogueLayout& SeparatoriLayout() {
     static const CatalogueLayout layout = MakeSeparatori();
     return layout;
 }
 
-const CatalogueLayout& AutomezziLayout()
-{
+const CatalogueLayout& AutomezziLayout() {
     static const CatalogueLayout layout = MakeAutomezzi();
     return layout;
 }

@@ -6,16 +6,19 @@ namespace velcaro::data {
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 // An empty required field is the store's to name; an empty optional one counts as zero.
-bool LeftToTheStore(const store::Field& f) { return f.IsNull() && f.Required(); }
+bool LeftToTheStore(const store::Field& f) {
+    return f.IsNull() && f.Required();
+}
 
 } // namespace
 
 void CheckRecordValues(store::Table& record, std::span<const FieldRule> fields,
-                       std::span<const SizeRule> sizes)
-{
+                       std::span<const SizeRule> sizes) {
     for (const FieldRule& r : fields) {
         store::Field& f = record.FieldByName(r.field);
         if (LeftToTheStore(f))
@@ -38,39 +41,41 @@ void CheckRecordValues(store::Table& record, std::span<const FieldRule> fields,
     }
 }
 
-void CheckContenitore(store::Table& record)
-{
-    static constexpr FieldRule fields[] = {
-        {"Lunghezza", ValueRule::Positive},          {"Larghezza", ValueRule::Positive},
-        {"Altezza", ValueRule::Positive},            {"Lunghezza Utile", ValueRule::Positive},
-        {"Larghezza Utile", ValueRule::Positive},    {"Altezza Utile", ValueRule::Positive},
-        {"Tara", ValueRule::NotNegative},            {"Portata Massima", ValueRule::NotNegative},
-        {"Peso Movimentabile", ValueRule::NotNegative}, {"Costo", ValueRule::NotNegative}};
+void CheckContenitore(store::Table& record) {
+    static constexpr FieldRule fields[] = {{"Lunghezza", ValueRule::Positive},
+                                           {"Larghezza", ValueRule::Positive},
+                                           {"Altezza", ValueRule::Positive},
+                                           {"Lunghezza Utile", ValueRule::Positive},
+                                           {"Larghezza Utile", ValueRule::Positive},
+                                           {"Altezza Utile", ValueRule::Positive},
+                                           {"Tara", ValueRule::NotNegative},
+                                           {"Portata Massima", ValueRule::NotNegative},
+                                           {"Peso Movimentabile", ValueRule::NotNegative},
+                                           {"Costo", ValueRule::NotNegative}};
     static constexpr SizeRule sizes[] = {{"Lunghezza Utile", "Lunghezza"},
                                          {"Larghezza Utile", "Larghezza"},
                                          {"Altezza Utile", "Altezza"}};
     CheckRecordValues(record, fields, sizes);
 }
 
-void CheckPallet(store::Table& record)
-{
-    static constexpr FieldRule fields[] = {
-        {"Larghezza", ValueRule::Positive}, {"Lunghezza", ValueRule::Positive},
-        {"Altezza", ValueRule::Positive},   {"Tara", ValueRule::NotNegative},
-        {"Portata Massima", ValueRule::NotNegative}, {"Costo", ValueRule::NotNegative}};
+void CheckPallet(store::Table& record) {
+    static constexpr FieldRule fields[] = {{"Larghezza", ValueRule::Positive},
+                                           {"Lunghezza", ValueRule::Positive},
+                                           {"Altezza", ValueRule::Positive},
+                                           {"Tara", ValueRule::NotNegative},
+                                           {"Portata Massima", ValueRule::NotNegative},
+                                           {"Costo", ValueRule::NotNegative}};
     CheckRecordValues(record, fields);
 }
 
-void CheckSeparatore(store::Table& record)
-{
+void CheckSeparatore(store::Table& record) {
     static constexpr FieldRule fields[] = {{"Spessore", ValueRule::NotNegative},
                                            {"Grammatura", ValueRule::NotNegative},
                                            {"Costo", ValueRule::NotNegative}};
     CheckRecordValues(record, fields);
 }
 
-void CheckAutomezzo(store::Table& record)
-{
+void CheckAutomezzo(store::Table& record) {
     static constexpr FieldRule fields[] = {{"Lunghezza", ValueRule::Positive},
                                            {"Larghezza", ValueRule::Positive},
                                            {"Altezza", ValueRule::Positive}};

@@ -22,18 +22,19 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ProgramDir {
-    ProgramDir()
-    {
+    ProgramDir() {
         std::string pattern = (fs::temp_directory_path() / "velcaro-cat-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         tools::InstallDatabase((dir / "Dati" / "Velcaro.db").string(),
-                               std::string(VELCARO_SOURCE_DIR) + "/resources/catalogo/catalogo.sql");
+                               std::string(VELCARO_SOURCE_DIR) +
+                                   "/resources/catalogo/catalogo.sql");
         fs::create_directories(dir / "Testo");
-        for (const char* list : {"Famiglie Contenitori.txt", "Famiglie Pallet.txt", "Famiglie Separatori.txt"})
-            fs::copy_file(fs::path(VELCARO_SOURCE_DIR) / "resources" / "Testo" / list, dir / "Testo" / list);
+        for (const char* list :
+             {"Famiglie Contenitori.txt", "Famiglie Pallet.txt", "Famiglie Separatori.txt"})
+            fs::copy_file(fs::path(VELCARO_SOURCE_DIR) / "resources" / "Testo" / list,
+                          dir / "Testo" / list);
     }
-    ~ProgramDir()
-    {
+    ~ProgramDir() {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -54,38 +55,70 @@ struct Expected {
     std::function<CatalogueWindow&(ui::Application&, data::TdmModuloDati&)> make;
     const char* form;
     const char* codice;
-    const char* family;       // "" when none
+    const char* family; // "" when none
     bool freeText;
     const char* grid;
     bool gridEditable;
     const char* statusBar;
-    const char* pages;        // edit|table
+    const char* pages;                      // edit|table
     std::vector<const char*> fieldControls; // beyond those named above
 };
 
-template <class W> CatalogueWindow& Make(ui::Application& app, data::TdmModuloDati& dm)
-{
+template <class W> CatalogueWindow& Make(ui::Application& app, data::TdmModuloDati& dm) {
     return app.Create<W>(dm);
 }
 
-TEST_F(Windows, EachWindowHasTheControlsItsUsersAndScriptsReachByName)
-{
+TEST_F(Windows, EachWindowHasTheControlsItsUsersAndScriptsReachByName) {
     const Expected rows[] = {
-        {"containers", Make<TfTabellaContenitori>, "fTabellaContenitori", "DBEdit1", "DBComboBox1",
-         true, "DBGrid1", false, "sbContenitori", "tsEditContenitori|tsTabellaContenitori",
-         {"dbeID", "dbeDescrizione", "dbeLunghezza", "dbeLarghezza", "dbeAltezza", "dbeVolumeEsterno",
-          "dbeLunghezzaUtile", "dbeLarghezzaUtile", "dbeAltezzaUtile", "dbeVolumeInterno", "dbeTara",
-          "dbePortataMassima", "dbePesoMovimentabile", "dbeCosto", "dbrgNeedPallet",
-          "bbFiltriRicercheCONTENITORI"}},
-        {"pallets", Make<TfTabellaPallet>, "fTabellaPallet", "dbeCodicePallet", "dbcbFamigliaPallet",
-         true, "dbgTabellaPallet", false, "sbPallet", "tsEditPallet|tsTabellaPallet",
+        {"containers",
+         Make<TfTabellaContenitori>,
+         "fTabellaContenitori",
+         "DBEdit1",
+         "DBComboBox1",
+         true,
+         "DBGrid1",
+         false,
+         "sbContenitori",
+         "tsEditContenitori|tsTabellaContenitori",
+         {"dbeID", "dbeDescrizione", "dbeLunghezza", "dbeLarghezza", "dbeAltezza",
+          "dbeVolumeEsterno", "dbeLunghezzaUtile", "dbeLarghezzaUtile", "dbeAltezzaUtile",
+          "dbeVolumeInterno", "dbeTara", "dbePortataMassima", "dbePesoMovimentabile", "dbeCosto",
+          "dbrgNeedPallet", "bbFiltriRicercheCONTENITORI"}},
+        {"pallets",
+         Make<TfTabellaPallet>,
+         "fTabellaPallet",
+         "dbeCodicePallet",
+         "dbcbFamigliaPallet",
+         true,
+         "dbgTabellaPallet",
+         false,
+         "sbPallet",
+         "tsEditPallet|tsTabellaPallet",
          {"dbeID", "dbeDescrizione", "dbeLunghezza", "dbeLarghezza", "dbeAltezza", "dbeTara",
-          "dbePortataMassima", "dbeCosto", "dbeSuole", "dbeVie", "dbeSezione", "bbFiltriRicerchePALLETS"}},
-        {"separators", Make<TfTabellaSeparatori>, "fTabellaSeparatori", "DBEdit1", "DBcbMateriale",
-         false, "DBGrid1", false, "sbSeparatori", "tsEditSeparatori|tsTabellaSeparatori",
-         {"dbeID", "dbeDescrizione", "dbeSpessore", "dbeGrammatura", "dbeCosto", "dbeNOTE", "sbEditor"}},
-        {"vehicles", Make<TfAutomezzi>, "fAutomezzi", "dbeCodice", "", false, "DBGrid1", true,
-         "sbAutomezzi", "tsEditAutomezzi|tsTabellaAutomezzi",
+          "dbePortataMassima", "dbeCosto", "dbeSuole", "dbeVie", "dbeSezione",
+          "bbFiltriRicerchePALLETS"}},
+        {"separators",
+         Make<TfTabellaSeparatori>,
+         "fTabellaSeparatori",
+         "DBEdit1",
+         "DBcbMateriale",
+         false,
+         "DBGrid1",
+         false,
+         "sbSeparatori",
+         "tsEditSeparatori|tsTabellaSeparatori",
+         {"dbeID", "dbeDescrizione", "dbeSpessore", "dbeGrammatura", "dbeCosto", "dbeNOTE",
+          "sbEditor"}},
+        {"vehicles",
+         Make<TfAutomezzi>,
+         "fAutomezzi",
+         "dbeCodice",
+         "",
+         false,
+         "DBGrid1",
+         true,
+         "sbAutomezzi",
+         "tsEditAutomezzi|tsTabellaAutomezzi",
          {"dbeID", "dbeDescrizione", "dbeLunghezza", "dbeLarghezza", "dbeAltezza", "dbeVolume",
           "Image1", "Image2", "Image3"}},
     };
@@ -107,10 +140,10 @@ TEST_F(Windows, EachWindowHasTheControlsItsUsersAndScriptsReachByName)
         EXPECT_EQ(w.Status().Text(), "STATO della TABELLA:  LETTURA") << r.fault;
         EXPECT_EQ(w.EditPage().Name() + "|" + w.TablePage().Name(), r.pages) << r.fault;
         EXPECT_EQ(w.DBNavigator1.Hints(),
-                  (std::vector<std::string>{"Primo record", "Record precedente", "Record successivo",
-                                            "Ultimo record", "Inserisci record", "Cancella record",
-                                            "Edit record", "Salva record", "Annulla edit",
-                                            "Refresh edit"}))
+                  (std::vector<std::string>{"Primo record", "Record precedente",
+                                            "Record successivo", "Ultimo record",
+                                            "Inserisci record", "Cancella record", "Edit record",
+                                            "Salva record", "Annulla edit", "Refresh edit"}))
             << r.fault;
         for (const char* name : r.fieldControls)
             EXPECT_NE(w.FindControl(name), nullptr) << r.fault << ": no " << name;
@@ -120,16 +153,17 @@ TEST_F(Windows, EachWindowHasTheControlsItsUsersAndScriptsReachByName)
         // Every data control is bound to a field its cursor has.
         for (ui::Control* c : w.Controls()) {
             if (auto* e = dynamic_cast<ui::DBEdit*>(c)) {
-                EXPECT_NE(w.Cursor().FindField(e->DataField()), nullptr) << r.fault << ": " << c->Name();
+                EXPECT_NE(w.Cursor().FindField(e->DataField()), nullptr)
+                    << r.fault << ": " << c->Name();
             }
         }
         for (const ui::GridColumn& col : w.Grid().Columns())
-            EXPECT_NE(w.Cursor().FindField(col.field), nullptr) << r.fault << ": column " << col.field;
+            EXPECT_NE(w.Cursor().FindField(col.field), nullptr)
+                << r.fault << ": column " << col.field;
     }
 }
 
-TEST_F(Windows, CalculatedVolumesAndTheRecordNumberTakeNoTyping)
-{
+TEST_F(Windows, CalculatedVolumesAndTheRecordNumberTakeNoTyping) {
     auto& w = app.Create<TfTabellaContenitori>(dm);
     auto& volume = dynamic_cast<ui::DBEdit&>(*w.FindControl("dbeVolumeEsterno"));
     const std::string shown = volume.Text();
@@ -142,8 +176,7 @@ TEST_F(Windows, CalculatedVolumesAndTheRecordNumberTakeNoTyping)
     EXPECT_EQ(dm.tbAutomezzi.State(), store::DataSetState::Browse);
 }
 
-TEST_F(Windows, AFamilyListThatCannotBeReadIsReportedAndTheRestOfTheShowingIsSkipped)
-{
+TEST_F(Windows, AFamilyListThatCannotBeReadIsReportedAndTheRestOfTheShowingIsSkipped) {
     auto& w = app.Create<TfTabellaSeparatori>(dm);
     fs::remove(p.dir / "Testo" / "Famiglie Separatori.txt");
     dm.tbSeparatori.Last();
@@ -157,8 +190,7 @@ TEST_F(Windows, AFamilyListThatCannotBeReadIsReportedAndTheRestOfTheShowingIsSki
     EXPECT_EQ(w.ActiveControl(), &w.Grid()) << "the focus is not moved to Codice";
 }
 
-TEST_F(Windows, ThePalletsListStartsWithItsBuiltInItemsAndTheFileReplacesThem)
-{
+TEST_F(Windows, ThePalletsListStartsWithItsBuiltInItemsAndTheFileReplacesThem) {
     auto& w = app.Create<TfTabellaPallet>(dm);
     EXPECT_EQ(w.FamilyList()->Items(),
               (std::vector<std::string>{"LEGNO", "PLASTICA", "ALLUMINIO", "-------------------"}));
@@ -168,8 +200,7 @@ TEST_F(Windows, ThePalletsListStartsWithItsBuiltInItemsAndTheFileReplacesThem)
     EXPECT_TRUE(host.Dialogs().empty());
 }
 
-TEST_F(Windows, TheFilterWindowTreatsAnyOtherKindAsPallets)
-{
+TEST_F(Windows, TheFilterWindowTreatsAnyOtherKindAsPallets) {
     auto& f = app.Create<TfFiltraggioRicerche>(dm);
     f.SetTag(7);
     f.ShowModal(); // any other kind changes nothing at activation
@@ -183,8 +214,7 @@ TEST_F(Windows, TheFilterWindowTreatsAnyOtherKindAsPallets)
     EXPECT_EQ(dm.tbContenitori.IndexName(), "");
 }
 
-TEST_F(Windows, CancelWithNoRememberedPositionRemovesTheRangeAndTheOrder)
-{
+TEST_F(Windows, CancelWithNoRememberedPositionRemovesTheRangeAndTheOrder) {
     auto& f = app.Create<TfFiltraggioRicerche>(dm);
     f.SetTag(1);
     dm.tbContenitori.SetIndexName("iFamiglia");
@@ -195,8 +225,7 @@ TEST_F(Windows, CancelWithNoRememberedPositionRemovesTheRangeAndTheOrder)
     EXPECT_EQ(dm.tbContenitori.IndexName(), "");
 }
 
-TEST_F(Windows, CancelAfterTheRememberedRecordWasDeletedStillRemovesTheFilter)
-{
+TEST_F(Windows, CancelAfterTheRememberedRecordWasDeletedStillRemovesTheFilter) {
     auto& f = app.Create<TfFiltraggioRicerche>(dm);
     f.SetTag(2);
     ASSERT_TRUE(dm.tbPallet.Locate("Codice", std::string("PP1208")));

@@ -28,8 +28,7 @@ struct FakeWindow : CatalogueWindowLink {
     std::vector<bool> answers; // in order; Yes when none is left
     int focusedCodice = 0;
     void ShowTableState(const std::string& text) override { texts.push_back(text); }
-    bool ConfirmChange(const std::string& question) override
-    {
+    bool ConfirmChange(const std::string& question) override {
         questions.push_back(question);
         if (answers.empty())
             return true;
@@ -46,14 +45,12 @@ struct Catalogue : ::testing::Test {
     FakeWindow window; // outlives the data module, which tells it of the closing cursors
     TdmModuloDati dm{p.Dir()};
     text::ScopedRegional it{text::RegionalSettings::Italian()};
-    void SetUp() override
-    {
+    void SetUp() override {
         dm.OpenCursors();
         dm.AttachCatalogueWindow(dm.dsContenitori, &window);
         dm.tbContenitori.First();
     }
-    std::string StoredDescrizione(const std::string& codice)
-    {
+    std::string StoredDescrizione(const std::string& codice) {
         auto db = store::Database::Open(p.DbPath());
         std::string out = "<none>";
         sqlite3_stmt* st = nullptr;
@@ -67,8 +64,7 @@ struct Catalogue : ::testing::Test {
     }
 };
 
-TEST(TableState, TextByStateWithTwoBlanksAfterTheColon)
-{
+TEST(TableState, TextByStateWithTwoBlanksAfterTheColon) {
     EXPECT_EQ(TableStateText(store::DataSetState::Browse), "STATO della TABELLA:  LETTURA");
     EXPECT_EQ(TableStateText(store::DataSetState::Edit), "STATO della TABELLA:  MODIFICA");
     EXPECT_EQ(TableStateText(store::DataSetState::Insert), "STATO della TABELLA:  NUOVO RECORD");
@@ -76,8 +72,7 @@ TEST(TableState, TextByStateWithTwoBlanksAfterTheColon)
     EXPECT_EQ(TableStateText(store::DataSetState::Inactive), "STATO della TABELLA:  LETTURA");
 }
 
-TEST_F(Catalogue, StateTextFollowsEditInsertAndCancel)
-{
+TEST_F(Catalogue, StateTextFollowsEditInsertAndCancel) {
     dm.tbContenitori.Edit();
     EXPECT_EQ(window.Shown(), "STATO della TABELLA:  MODIFICA");
     dm.tbContenitori.Cancel();
@@ -88,8 +83,7 @@ TEST_F(Catalogue, StateTextFollowsEditInsertAndCancel)
     EXPECT_EQ(window.Shown(), "STATO della TABELLA:  LETTURA");
 }
 
-TEST_F(Catalogue, AFamilyRangePassesThroughTheFilterStateBackToReading)
-{
+TEST_F(Catalogue, AFamilyRangePassesThroughTheFilterStateBackToReading) {
     window.texts.clear();
     dm.tbContenitori.SetIndexName("iFamiglia");
     dm.tbContenitori.SetRange({std::string("cassa di legno")}, {std::string("cassa di legno")});
@@ -98,8 +92,7 @@ TEST_F(Catalogue, AFamilyRangePassesThroughTheFilterStateBackToReading)
     EXPECT_EQ(dm.tbContenitori.RecordCount(), 5);
 }
 
-TEST(CatalogueWithoutWindow, NoTextAndNoQuestionUntilTheWindowIsThere)
-{
+TEST(CatalogueWithoutWindow, NoTextAndNoQuestionUntilTheWindowIsThere) {
     TestProgramDir p;
     TdmModuloDati dm(p.Dir());
     dm.OpenCursors();
@@ -117,8 +110,7 @@ TEST(CatalogueWithoutWindow, NoTextAndNoQuestionUntilTheWindowIsThere)
     EXPECT_THROW(dm.AttachCatalogueWindow(dm.dsCalcoli, &w), Error);
 }
 
-TEST_F(Catalogue, YesWritesTheEditedRecord)
-{
+TEST_F(Catalogue, YesWritesTheEditedRecord) {
     const std::string codice = dm.tbContenitoriCodice->AsString();
     const int writes = dm.CatalogueWrites(dm.tbContenitori);
     dm.tbContenitori.Edit();
@@ -132,8 +124,7 @@ TEST_F(Catalogue, YesWritesTheEditedRecord)
     EXPECT_EQ(window.Shown(), "STATO della TABELLA:  LETTURA");
 }
 
-TEST_F(Catalogue, NoDropsTheEditRestoresTheValuesAndFocusesCodice)
-{
+TEST_F(Catalogue, NoDropsTheEditRestoresTheValuesAndFocusesCodice) {
     const std::string codice = dm.tbContenitoriCodice->AsString();
     const std::string before = dm.tbContenitoriDescrizione->AsString();
     window.answers = {false};
@@ -148,8 +139,7 @@ TEST_F(Catalogue, NoDropsTheEditRestoresTheValuesAndFocusesCodice)
     EXPECT_EQ(window.Shown(), "STATO della TABELLA:  LETTURA");
 }
 
-TEST_F(Catalogue, NoDropsANewRecord)
-{
+TEST_F(Catalogue, NoDropsANewRecord) {
     const int before = dm.tbContenitori.RecordCount();
     window.answers = {false};
     dm.tbContenitori.Insert();
@@ -160,8 +150,7 @@ TEST_F(Catalogue, NoDropsANewRecord)
     EXPECT_EQ(window.focusedCodice, 1);
 }
 
-TEST_F(Catalogue, MovingToAnotherRecordAsksAndNoStillMoves)
-{
+TEST_F(Catalogue, MovingToAnotherRecordAsksAndNoStillMoves) {
     const std::string first = dm.tbContenitoriCodice->AsString();
     const std::string before = dm.tbContenitoriDescrizione->AsString();
     window.answers = {false};
@@ -173,8 +162,7 @@ TEST_F(Catalogue, MovingToAnotherRecordAsksAndNoStillMoves)
     EXPECT_EQ(StoredDescrizione(first), before);
 }
 
-TEST_F(Catalogue, MovingOverAnEditThatChangedNothingAsksNothing)
-{
+TEST_F(Catalogue, MovingOverAnEditThatChangedNothingAsksNothing) {
     dm.tbContenitori.Edit();
     dm.tbContenitori.Next();
     EXPECT_TRUE(window.questions.empty());
@@ -191,8 +179,7 @@ struct RefusedValue {
 
 class RefusedValues : public ::testing::TestWithParam<RefusedValue> {};
 
-TEST_P(RefusedValues, AreNamedAndTheRecordStaysInEdit)
-{
+TEST_P(RefusedValues, AreNamedAndTheRecordStaysInEdit) {
     const RefusedValue& r = GetParam();
     TestProgramDir p;
     text::ScopedRegional it(text::RegionalSettings::Italian());
@@ -236,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Il valore di 'Lunghezza' deve essere maggiore di zero."},
         RefusedValue{"negative_pallet_tare", &TdmModuloDati::tbPallet, "Tara", "-2",
                      "Il valore di 'Tara' non può essere negativo."},
-        RefusedValue{"negative_separator_thickness", &TdmModuloDati::tbSeparatori, "Spessore",
-                     "-3", "Il valore di 'Spessore' non può essere negativo."},
+        RefusedValue{"negative_separator_thickness", &TdmModuloDati::tbSeparatori, "Spessore", "-3",
+                     "Il valore di 'Spessore' non può essere negativo."},
         RefusedValue{"negative_grammage", &TdmModuloDati::tbSeparatori, "Grammatura", "-400",
                      "Il valore di 'Grammatura' non può essere negativo."},
         RefusedValue{"zero_vehicle_length", &TdmModuloDati::tbAutomezzi, "Lunghezza", "0",
@@ -246,8 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "", "Il valore di 'Altezza' deve essere maggiore di zero."}),
     [](const auto& info) { return std::string(info.param.fault); });
 
-TEST(CatalogueValues, AnEmptyRequiredFieldKeepsTheStoresMessage)
-{
+TEST(CatalogueValues, AnEmptyRequiredFieldKeepsTheStoresMessage) {
     TestProgramDir p;
     TdmModuloDati dm(p.Dir());
     dm.OpenCursors();
@@ -262,8 +248,7 @@ TEST(CatalogueValues, AnEmptyRequiredFieldKeepsTheStoresMessage)
     EXPECT_EQ(dm.tbPallet.State(), store::DataSetState::Insert);
 }
 
-TEST(CatalogueValues, ZeroThicknessAndUsefulEqualToOuterAreAccepted)
-{
+TEST(CatalogueValues, ZeroThicknessAndUsefulEqualToOuterAreAccepted) {
     TestProgramDir p;
     TdmModuloDati dm(p.Dir());
     dm.OpenCursors();
@@ -278,8 +263,7 @@ TEST(CatalogueValues, ZeroThicknessAndUsefulEqualToOuterAreAccepted)
 }
 
 // A write the database refuses shows its reason in Italian and keeps what was typed.
-TEST_F(Catalogue, AWriteRefusedByALockedDatabaseKeepsTheEdit)
-{
+TEST_F(Catalogue, AWriteRefusedByALockedDatabaseKeepsTheEdit) {
     auto other = store::Database::Open(p.DbPath());
     other->Exec("BEGIN IMMEDIATE");
     dm.tbContenitori.Edit();
@@ -300,8 +284,7 @@ TEST_F(Catalogue, AWriteRefusedByALockedDatabaseKeepsTheEdit)
     EXPECT_EQ(dm.tbContenitoriDescrizione->AsString(), "In attesa");
 }
 
-TEST_F(Catalogue, AWriteRefusedByAFullDiskKeepsTheNewRecord)
-{
+TEST_F(Catalogue, AWriteRefusedByAFullDiskKeepsTheNewRecord) {
     // No room for one more page: the file may not grow.
     auto& db = *dm.tbContenitori.GetDatabase();
     sqlite3_stmt* st = nullptr;
@@ -314,10 +297,10 @@ TEST_F(Catalogue, AWriteRefusedByAFullDiskKeepsTheNewRecord)
     dm.tbContenitoriCodice->SetAsString("PIENO");
     dm.tbContenitoriFamiglia->SetAsString("CASSA di LEGNO");
     dm.tbContenitoriDescrizione->SetAsString(std::string(40, 'x'));
-    for (auto* f : {dm.tbContenitoriLarghezza, dm.tbContenitoriLunghezza, dm.tbContenitoriAltezza,
-                    dm.tbContenitoriLarghezzaUtile, dm.tbContenitoriLunghezzaUtile,
-                    dm.tbContenitoriAltezzaUtile, dm.tbContenitoriPortataMassima,
-                    dm.tbContenitoriTara})
+    for (auto* f :
+         {dm.tbContenitoriLarghezza, dm.tbContenitoriLunghezza, dm.tbContenitoriAltezza,
+          dm.tbContenitoriLarghezzaUtile, dm.tbContenitoriLunghezzaUtile,
+          dm.tbContenitoriAltezzaUtile, dm.tbContenitoriPortataMassima, dm.tbContenitoriTara})
         f->SetAsFloat(100);
     bool refused = false;
     // Several records may fit in the last page; the disk fills up within a few.
@@ -335,7 +318,8 @@ TEST_F(Catalogue, AWriteRefusedByAFullDiskKeepsTheNewRecord)
                 f->SetAsFloat(100);
         } catch (const Error& e) {
             refused = true;
-            EXPECT_EQ(std::string(e.what()), "Impossibile salvare: il disco del database 'Velcaro' è pieno.");
+            EXPECT_EQ(std::string(e.what()),
+                      "Impossibile salvare: il disco del database 'Velcaro' è pieno.");
         }
     }
     ASSERT_TRUE(refused);
