@@ -192,7 +192,8 @@ void TMainForm::cbCategorieContenitoriChange()
     if (i >= 0 && i < 5)
         iImage.LoadFromFile(pictures[i]);
     const std::string family = cbCategorieContenitori.Text();
-    dm.tbContenitoriAppoggio.CancelRange();
+    // The new range replaces the old one at once: dropping the old range first would read
+    // the whole catalogue's keys only to throw them away.
     dm.tbContenitoriAppoggio.SetRange({family}, {family});
 }
 

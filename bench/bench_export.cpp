@@ -36,7 +36,7 @@ void BM_EsportaExcel(benchmark::State& state)
         host.QueueAnswer(velcaro::ui::DialogButton::No);
         program.Window<velcaro::report::TProgress>().Export->EsportaExcel(file);
     }
-    if (!std::filesystem::exists(file) || host.Dialogs().size() != state.iterations())
+    if (!std::filesystem::exists(file) || host.Dialogs().size() != static_cast<std::size_t>(state.iterations()))
         state.SkipWithError("the export did not save the workbook");
 }
 BENCHMARK(BM_EsportaExcel)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "app/StartupOrder.h"
 #include "platform/store/Database.h"
 #include "platform/ui/DialogLog.h"
+#include "report/uFunction_Procedure.h"
 #include "tools/scenario/QtDriver.h"
 
 #include <QApplication>
@@ -92,7 +93,7 @@ void BM_StartupToMainWindowShown(benchmark::State& state)
     }
     PeakMemory(state);
 }
-BENCHMARK(BM_StartupToMainWindowShown)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToMainWindowShown)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ChooseAFamily(benchmark::State& state)
 {
@@ -103,7 +104,7 @@ void BM_ChooseAFamily(benchmark::State& state)
         s.Choose(s.program->Window<velcaro::analysis::TMainForm>().cbCategorieContenitori, families[n++ % 2]);
     PeakMemory(state);
 }
-BENCHMARK(BM_ChooseAFamily)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ChooseAFamily)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void BM_CalcolaClickToQuantityWindowPainted(benchmark::State& state)
 {
@@ -133,6 +134,32 @@ void BM_CalcolaClickToQuantityWindowPainted(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CalcolaClickToQuantityWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The whole summary export after a calculation, with every view alive: the progress window
+// shown and painted at each step, the main window disabled and enabled again, the workbook
+// written, the closing question answered No.
+void BM_WholeExportThroughTheViews(benchmark::State& state)
+{
+    Session s(CatalogueDir(0));
+    auto& main = s.program->Window<velcaro::analysis::TMainForm>();
+    s.Choose(main.cbCategorieContenitori, "CASSA di LEGNO");
+    s.Choose(main.cbNormalizzato, "Cassa prova");
+    s.driver.Type(main.mePesoManufatto, "250");
+    s.driver.Type(main.meLarghezzaManufatto, "300");
+    s.driver.Type(main.meLunghezzaManufatto, "400");
+    s.driver.Type(main.meAltezzaManufatto, "200");
+    s.log.QueueAnswer(ui::DialogButton::Yes);
+    s.driver.Click(main.bbCalcoli);
+    auto& progress = s.program->Window<velcaro::report::TProgress>();
+    const std::string file = (fs::path(CatalogueDir(0)) / "EXCEL" / "bench-views.xlsx").string();
+    for (auto _ : state) {
+        s.log.QueueAnswer(ui::DialogButton::No);
+        s.program->app.Dispatch([&] { progress.Export->EsportaExcel(file); });
+    }
+    if (!fs::exists(file))
+        state.SkipWithError("the export did not save the workbook");
+}
+BENCHMARK(BM_WholeExportThroughTheViews)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -111,8 +111,12 @@ Riempimento CalcolaRiempimento(std::int32_t dA, std::int32_t dB, std::int32_t PA
     if (passoA <= 0 || passoB <= 0)
         return r;
 
-    // Pieces of side `lato` (each further one taking `passo`) in `spazio`; truncating.
+    // Pieces of side `lato` (each further one taking `passo`) in `spazio`; truncating. A side
+    // longer than the space holds none: the truncating division alone would count one piece
+    // that does not fit (a 190 mm piece turned across a 150 mm container).
     const auto quanti = [](std::int32_t spazio, std::int32_t lato, std::int32_t passo) {
+        if (spazio < lato)
+            return std::int32_t{0};
         return CheckedAdd(CheckedDiv(CheckedSub(spazio, lato), passo), 1);
     };
     const auto striscia = [&](std::int32_t n, std::int32_t m, std::int32_t& conteggio) {
@@ -235,7 +239,9 @@ UltimiStrati CalcolaUltimiStrati(std::int32_t H0, std::int32_t p, std::int32_t k
     const std::int32_t strato = CheckedAdd(s, p);
     r.spazio = CheckedSub(CheckedSub(H0, CheckedMul(s, foglioTesta)), strato);
     r.passo = CheckedSub(strato, k);
-    if (r.passo <= 0)
+    // No room for even one layer (with its sheets): none is offered. The truncating division
+    // alone would offer one layer that does not fit.
+    if (r.passo <= 0 || r.spazio < 0)
         return r;
     r.strati = CheckedAdd(CheckedDiv(r.spazio, r.passo), 1);
     r.spazioUltimiStrati = CheckedAdd(CheckedMul(CheckedSub(r.strati, 1), r.passo), strato);

@@ -1,5 +1,7 @@
 #include "quantities/uCalcoli.h"
 
+#include <optional>
+
 #include "analysis/uMain.h"
 #include "platform/Cifrel.h"
 #include "platform/text/Checked.h"
@@ -630,18 +632,22 @@ void TfCalcoli::cbUltimoStratoChange() {
     const std::int32_t altezza = Numero(leSpazioAvanzatoH);
     const std::int32_t id = LineaScelta();
     const store::Bookmark segno = dm.tbCalcoli.GetBookmark();
+    std::optional<UltimiStrati> u;
     if (dm.tbCalcoli.Locate("ID", store::Value(std::int64_t{id}))) {
         const std::int32_t p = Campo(dm.tbCalcoliPezzoH);
         const std::int32_t k = Campo(dm.tbCalcoliCompenetraH);
         dm.tbCalcoli.GotoBookmark(segno);
-        const UltimiStrati u = CalcolaUltimiStrati(altezza, p, k, Spessore(), Tramezzi());
-        SpazioUltimiStrati = u.spazioUltimiStrati;
-        // Fewer than one layer still offers one: the bounds are set after the value, which
-        // they never move.
+        u = CalcolaUltimiStrati(altezza, p, k, Spessore(), Tramezzi());
+        SpazioUltimiStrati = u->spazioUltimiStrati;
+    }
+    // An orientation of which not one layer fits with its sheets offers none, like one that
+    // is not there.
+    if (u && u->strati > 0) {
+        // The bounds are set after the value, which they never move.
         seUltimoStrato.SetMinValue(1);
         seUltimoStrato.SetMaxValue(1);
-        seUltimoStrato.SetValue(std::max(u.strati, 1));
-        seUltimoStrato.SetMaxValue(u.strati);
+        seUltimoStrato.SetValue(u->strati);
+        seUltimoStrato.SetMaxValue(u->strati);
         seUltimoStrato.SetIncrement(seUltimoStrato.Value() == 1 ? 0 : 1);
     } else {
         seUltimoStrato.SetMinValue(0);

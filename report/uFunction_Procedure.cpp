@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 
 #include <cstdint>
+#include <variant>
 #include <exception>
 
 namespace velcaro::report {
@@ -327,97 +328,14 @@ void SetNumberFormats(Worksheet sheet)
 
 void WriteValues(Worksheet s, const ReportSources& sources)
 {
-    const data::AnalysisState& r = sources.records;
-
-    const auto& c = r.ExcelContenitore;
-    Put(s, "B4", c.Famiglia);
-    Put(s, "B5", c.Contenitore);
-    Put(s, "D6", c.Costo);
-    Put(s, "D8", c.LarghezzaEsterna);
-    Put(s, "D9", c.LunghezzaEsterna);
-    Put(s, "D10", c.AltezzaEsterna);
-    Put(s, "E8", c.LarghezzaUtile);
-    Put(s, "E9", c.LunghezzaUtile);
-    Put(s, "E10", c.AltezzaUtile);
-    Put(s, "D12", c.Tara);
-    Put(s, "D13", c.PortataMax);
-    Put(s, "D14", c.PezziContenitore);
-    Put(s, "D16", c.ContenitoriImpilati);
-    Put(s, "D17", c.ContenitoriStivati);
-
-    // The separators show only when they are considered now, whatever the record holds.
-    const auto& t = r.ExcelTramezzi;
-    if (sources.tramezziConsiderati) {
-        Put(s, "I4", t.Considerare);
-        Put(s, "I5", t.Spessore);
-        Put(s, "I6", t.Grammatura);
-        Put(s, "G7", t.Famiglia);
-        Put(s, "G8", t.Tipo);
-        Put(s, "I9", t.Costo);
-        Put(s, "I11", t.Fondo);
-        Put(s, "I12", t.Testa);
-        Put(s, "I13", t.NumeroTramezzi);
-    } else {
-        Put(s, "I4", std::string("No"));
+    for (const data::RecordField& f : data::RecordFields(sources.records)) {
+        // The separators show only when they are considered now, whatever the record holds.
+        if (f.record == "TExcelTramezzi" && !sources.tramezziConsiderati)
+            continue;
+        std::visit([&](const auto& v) { Put(s, f.cell, v); }, f.value);
     }
-
-    const auto& p = r.ExcelPallet;
-    Put(s, "K4", p.Famiglia);
-    Put(s, "K5", p.Pallet);
-    Put(s, "M6", p.Costo);
-    Put(s, "M8", p.Larghezza);
-    Put(s, "M9", p.Lunghezza);
-    Put(s, "M10", p.Altezza);
-    Put(s, "M12", p.Tara);
-    Put(s, "M13", p.PortataMax);
-    Put(s, "M15", p.ImballoPallet1Imballo);
-    Put(s, "N15", p.ImballoPallet1Pallet);
-    Put(s, "M16", p.ImballoPallet2Imballo);
-    Put(s, "N16", p.ImballoPallet2Pallet);
-    Put(s, "M17", p.ColliPallet);
-    Put(s, "M19", p.PalletMezzo1Pallet);
-    Put(s, "N19", p.PalletMezzo1Mezzo);
-    Put(s, "M20", p.PalletMezzo2Pallet);
-    Put(s, "N20", p.PalletMezzo2Mezzo);
-    Put(s, "M21", p.PalletImpilati);
-    Put(s, "M22", p.PalletStiva);
-    Put(s, "M24", p.ColliPiano);
-    Put(s, "M25", p.NumeroPiani);
-    Put(s, "M26", p.AltezzaPallet);
-    Put(s, "M28", p.PezziPallet);
-
-    const auto& m = r.ExcelMezzo;
-    Put(s, "P4", m.Descrizione);
-    Put(s, "R5", m.Larghezza);
-    Put(s, "R6", m.Lunghezza);
-    Put(s, "R7", m.Altezza);
-    Put(s, "R8", m.CostoTrasporto);
-    Put(s, "R9", m.TotalePezzi);
-
-    const auto& k = r.ExcelComponente;
-    Put(s, "R13", k.Peso);
-    Put(s, "R14", k.Larghezza);
-    Put(s, "R15", k.Lunghezza);
-    Put(s, "R16", k.Altezza);
-    Put(s, "R18", k.CompenetraLarghezza);
-    Put(s, "R19", k.CompenetraLunghezza);
-    Put(s, "R20", k.CompenetraAltezza);
-    Put(s, "R22", k.PezzoA);
-    Put(s, "S22", k.ContenitoreA);
-    Put(s, "R23", k.PezzoB);
-    Put(s, "S23", k.ContenitoreB);
-    Put(s, "R24", k.PezzoH);
-    Put(s, "S24", k.ContenitoreH);
-    Put(s, "R26", k.PezziPianta);
-    Put(s, "R27", k.PezziUltimoStrato);
-    Put(s, "R29", k.SpazioLiberoLarghezza);
-    Put(s, "R30", k.SpazioLiberoLunghezza);
-    Put(s, "R31", k.SpazioLiberoAltezza);
-    Put(s, "R33", k.PezziStrato);
-    Put(s, "R34", k.NumeroStrati);
-    Put(s, "R35", k.CaricoDistribuito);
-    Put(s, "R36", k.PesoNetto);
-    Put(s, "R37", k.PesoLordo);
+    if (!sources.tramezziConsiderati)
+        Put(s, "I4", std::string("No"));
 }
 
 void WriteFormulas(Worksheet sheet)

@@ -1,6 +1,7 @@
 #include "platform/qt/Binder.h"
 
 #include "platform/Error.h"
+#include "platform/qt/CursorRowsModel.h"
 #include "platform/qt/GridModel.h"
 #include "platform/qt/QtText.h"
 #include "platform/ui/Application.h"
@@ -39,6 +40,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <filesystem>
 
@@ -388,18 +390,87 @@ Binder::Binder(ui::Form& form, QWidget* root) : form_(&form), root_(root) {
         InstallFilter(e, e.widget);
         e.control->Observe([this, alive, &e] {
             if (!alive.expired())
-                Sync(e);
+                Refresh(e);
         });
         Sync(e);
     }
     form.Observe([this, alive] {
         if (!alive.expired())
-            SyncForm();
+            RefreshForm();
     });
     SyncForm();
+    LiveBinders().push_back(this);
 }
 
-Binder::~Binder() = default;
+Binder::~Binder() { std::erase(LiveBinders(), this); }
+
+// ---- refreshes held while a handler runs ---------------------------------------------------
+
+namespace {
+int refreshHolds = 0;
+} // namespace
+
+std::vector<Binder*>& Binder::LiveBinders()
+{
+    static std::vector<Binder*> live;
+    return live;
+}
+
+void Binder::HoldRefreshes() { ++refreshHolds; }
+
+void Binder::ReleaseRefreshes()
+{
+    if (refreshHolds > 0)
+        --refreshHolds;
+    // Each handler's end shows its outcome, even inside an outer one still running (a
+    // window's handler inside the modal loop of the handler that showed it).
+    ShowHeldRefreshes();
+}
+
+void Binder::ShowHeldRefreshes()
+{
+    // A binder may go while another shows (a view destroyed by what it shows): work on a copy
+    // and check each one is still alive.
+    const auto binders = LiveBinders();
+    for (Binder* b : binders)
+        if (std::find(LiveBinders().begin(), LiveBinders().end(), b) != LiveBinders().end())
+            b->ShowHeld();
+}
+
+void Binder::Refresh(Entry& e)
+{
+    if (refreshHolds == 0) {
+        Sync(e);
+        return;
+    }
+    if (!e.held) {
+        e.held = true;
+        held_.push_back(&e);
+    }
+}
+
+void Binder::RefreshForm()
+{
+    if (refreshHolds == 0)
+        SyncForm();
+    else
+        formHeld_ = true;
+}
+
+void Binder::ShowHeld()
+{
+    // The controls first, then the form: focus goes to a control already shown enabled.
+    while (!held_.empty()) {
+        std::vector<Entry*> due;
+        due.swap(held_);
+        for (Entry* e : due) {
+            e->held = false;
+            Sync(*e);
+        }
+    }
+    if (std::exchange(formHeld_, false))
+        SyncForm();
+}
 
 std::unique_ptr<Binder> Bind(ui::Form& form, QWidget* root) {
     return std::make_unique<Binder>(form, root);
@@ -605,7 +676,8 @@ void Binder::Connect(Entry& e) {
     }
     case ControlKind::DBGrid: {
         auto* tv = static_cast<QTableView*>(w);
-        e.grid = new GridModel(tv);
+        ui::Application* app = &form_->App();
+        e.grid = new GridModel(tv, [app](const std::string& m) { app->QueueError(m); });
         tv->setModel(e.grid);
         tv->setSelectionBehavior(QAbstractItemView::SelectRows);
         tv->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -1008,15 +1080,8 @@ void Binder::SyncKind(Entry& e) {
     case ControlKind::DBLookupComboBox: {
         auto* cb = static_cast<QComboBox*>(w);
         const auto& model = static_cast<const ui::DBLookupComboBox&>(*c);
-        SyncLookupList(e, model.KeyedRows());
-        int current = -1;
-        const auto& rows = e.lookupModel->Rows();
-        for (size_t r = 0; r < rows.size(); ++r)
-            if (!rows[r].empty() && rows[r][0] == model.KeyValue()) {
-                current = static_cast<int>(r);
-                break;
-            }
-        cb->setCurrentIndex(current);
+        SyncLookupList(e);
+        cb->setCurrentIndex(model.IndexOfKey(model.KeyValue()));
         // A name longer than the closed box shows whole in its tool tip.
         if (c->Hint().empty()) {
             const QString shown = cb->currentText();
@@ -1108,16 +1173,8 @@ void Binder::SyncKind(Entry& e) {
             titles << ToQt(col.title.empty() ? col.field : col.title);
         // The rows are read as the view shows them: a grid over any number of records costs
         // the rows on screen.
-        const std::weak_ptr<int> alive = alive_;
-        ui::Application* app = &form_->App();
-        e.grid->SetSource(titles, model.RowCount(), [&model, app](int first, int count) {
-            try {
-                return model.RowsAt(first, count);
-            } catch (const std::exception& ex) {
-                app->QueueError(ex.what());
-                return GridModel::Rows_t{};
-            }
-        });
+        e.grid->Show(titles, model.RowCount(),
+                     [&model](int first, int count) { return model.RowsAt(first, count); });
         for (size_t i = 0; i < model.Columns().size(); ++i)
             tv->setColumnWidth(static_cast<int>(i), model.Columns()[i].width);
         const int row = model.CurrentRow();
@@ -1283,32 +1340,40 @@ void Binder::SyncNavigator(Entry& e) {
     }
 }
 
-void Binder::SyncLookupList(Entry& e, std::vector<std::vector<std::string>> keyedRows) {
+void Binder::SyncLookupList(Entry& e) {
     auto* cb = static_cast<QComboBox*>(e.widget.data());
     const auto& model = static_cast<const ui::DBLookupComboBox&>(*e.control);
     // The open list shows the shown fields in columns; the closed box shows the list field
     // of the chosen record (the key when the list field is not among them). Each row of the
-    // Qt model holds the key first, then the shown fields.
-    if (e.lookupModel && keyedRows == e.lookupModel->Rows() && cb->model() == e.lookupModel)
-        return;
+    // Qt model holds the key first, then the shown fields. Only the rows on screen are read:
+    // the list of 100 000 containers costs what its visible rows cost.
     const auto& shown = model.ShownFields();
-    if (!e.lookupModel) {
-        e.lookupModel = new GridModel(cb);
+    const int columns = 1 + static_cast<int>(shown.size());
+    const bool first = !e.lookupModel;
+    if (first) {
+        ui::Application* app = &form_->App();
+        e.lookupModel = new CursorRowsModel(cb, [app](const std::string& m) { app->QueueError(m); });
         auto* view = new QTreeView(cb);
         view->setHeaderHidden(true);
         view->setRootIsDecorated(false);
         view->setAllColumnsShowFocus(true);
         view->setUniformRowHeights(true); // a long list is laid out without measuring each row
+        // Column widths from the first rows, not from every record.
+        view->header()->setResizeContentsPrecision(CursorRowsModel::kBlockRows);
+        // The closed box keeps its size: measuring it would read every record.
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cb->setModel(e.lookupModel);
         cb->setView(view);
     }
-    const int columns = 1 + static_cast<int>(shown.size());
-    e.lookupModel->SetContents(QStringList(columns, QString()), std::move(keyedRows));
+    const ui::DBLookupComboBox* source = &model;
+    e.lookupModel->SetSource(columns, model.RowCount(), [source](int from, int count) {
+        return source->KeyedRowsAt(from, count);
+    });
     const int listColumn = IndexIn(shown, model.ListField());
     cb->setModelColumn(listColumn >= 0 ? listColumn + 1 : 0);
     auto* view = static_cast<QTreeView*>(cb->view());
     view->setColumnHidden(0, true);
-    for (int col = 0; col < columns; ++col)
+    for (int col = 1; col < columns; ++col)
         view->resizeColumnToContents(col);
     // The open list is wide enough for its longest entry, never narrower than asked.
     int wanted = std::max(model.DropDownWidth(), cb->width());

@@ -30,6 +30,7 @@ class QLabel;
 namespace velcaro::qt {
 
 class GridModel;
+class CursorRowsModel;
 
 class Binder : public QObject {
     Q_OBJECT
@@ -48,6 +49,13 @@ public:
     // The buttons the binder made inside a radio group or a navigator, in order.
     std::vector<QAbstractButton*> PartsOf(const ui::Control& control) const;
 
+    // While a handler runs, what the models tell is noted and every binder shows it once
+    // when the handler ends (or sooner, when a window or a dialog is about to be shown, or
+    // events are processed): a handler that writes many fields costs one refresh per widget.
+    static void HoldRefreshes();
+    static void ReleaseRefreshes(); // shows what was held when the last hold ends
+    static void ShowHeldRefreshes();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,7 +67,7 @@ private:
         std::vector<int> partIds;                     // navigator: the NavButton of each part
         std::vector<QPointer<QLabel>> panels;         // status bar panels
         GridModel* grid = nullptr;
-        GridModel* lookupModel = nullptr; // lookup list: key, then shown fields
+        CursorRowsModel* lookupModel = nullptr; // lookup list: key, then shown fields
         std::string picture; // the image file shown, as the program names it
         std::string glyph;   // the button picture shown
         int columns = 0;     // radio group: columns laid out
@@ -69,7 +77,13 @@ private:
         bool listOpen = false;     // the list's drop-down handler ran; a pick or close-up is due
         bool clickLost = false;    // a dialog took the release of the press that focused it
         bool cellEditing = false;  // a grid cell's editor is open
+        bool held = false;         // a refresh is due once the handler ends
     };
+
+    static std::vector<Binder*>& LiveBinders();
+    void Refresh(Entry& e);
+    void RefreshForm();
+    void ShowHeld();
 
     void Connect(Entry& e);
     void InstallFilter(Entry& e, QObject* object);
@@ -79,7 +93,7 @@ private:
     void SyncRadios(Entry& e);
     void SyncNavigator(Entry& e);
     void PlaceInTabOrder(QWidget* box, const std::vector<QPointer<QAbstractButton>>& parts);
-    void SyncLookupList(Entry& e, std::vector<std::vector<std::string>> keyedRows);
+    void SyncLookupList(Entry& e);
     void SyncStatusBar(Entry& e);
     void SyncImage(Entry& e);
     void SyncForm();
@@ -102,6 +116,8 @@ private:
     const ui::Control* lastActive_ = nullptr;
     int syncing_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::vector<Entry*> held_;
+    bool formHeld_ = false;
 };
 
 // The text a label without a buddy shows for a caption: accelerator marks dropped.

@@ -2,112 +2,64 @@
 
 #include "platform/qt/QtText.h"
 
+#include <memory>
+
 namespace velcaro::qt {
 
 namespace {
-// Rows read at a time: a screenful and some, so that scrolling a line reads nothing.
-constexpr int kBlockRows = 64;
-} // namespace
-
-void GridModel::SetContents(QStringList titles, Rows_t rows) {
-    if (!fetch_ && titles == titles_ && rows == rows_)
-        return;
-    beginResetModel();
-    fetch_ = nullptr;
-    count_ = 0;
-    block_.clear();
-    blockFirst_ = -1;
-    titles_ = std::move(titles);
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-void GridModel::SetSource(QStringList titles, int rowCount, Fetch fetch) {
-    const bool sameShape = fetch_ && titles == titles_ && rowCount == count_;
-    block_.clear();
-    blockFirst_ = -1;
-    if (sameShape) {
-        fetch_ = std::move(fetch);
-        if (count_ > 0)
-            emit dataChanged(index(0, 0), index(count_ - 1, static_cast<int>(titles_.size()) - 1));
-        return;
-    }
-    beginResetModel();
-    rows_.clear();
-    titles_ = std::move(titles);
-    count_ = rowCount;
-    fetch_ = std::move(fetch);
-    endResetModel();
-}
-
-const std::vector<std::string>* GridModel::Row(int row) const {
-    if (!fetch_)
-        return row >= 0 && row < static_cast<int>(rows_.size()) ? &rows_[static_cast<size_t>(row)]
-                                                                 : nullptr;
-    if (row < 0 || row >= count_)
-        return nullptr;
-    if (blockFirst_ < 0 || row < blockFirst_ || row >= blockFirst_ + static_cast<int>(block_.size())) {
-        blockFirst_ = row - row % kBlockRows;
-        block_ = fetch_(blockFirst_, kBlockRows);
-    }
-    const int i = row - blockFirst_;
-    return i < static_cast<int>(block_.size()) ? &block_[static_cast<size_t>(i)] : nullptr;
-}
-
-int GridModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid())
-        return 0;
-    return fetch_ ? count_ : static_cast<int>(rows_.size());
-}
-
-Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && editable && editable(index.column()))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-int GridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
-}
-
-namespace {
 // A figure as the grids show it: digits with the regional separators, maybe a sign.
-bool LooksLikeFigure(const std::string& s) {
+bool LooksLikeFigure(const QString& s) {
     bool digit = false;
-    for (char c : s) {
-        if (c >= '0' && c <= '9')
+    for (QChar c : s) {
+        if (c.isDigit())
             digit = true;
-        else if (c != '.' && c != ',' && c != '-' && c != '+' && c != ' ')
+        else if (c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-') &&
+                 c != QLatin1Char('+') && c != QLatin1Char(' '))
             return false;
     }
     return digit;
 }
 } // namespace
 
-QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole && role != Qt::EditRole) ||
-        !index.isValid() || index.row() >= rowCount())
-        return {};
-    const std::vector<std::string>* cells = Row(index.row());
-    if (!cells)
-        return {};
-    const auto& row = *cells;
-    const auto col = static_cast<size_t>(index.column());
-    if (role == Qt::TextAlignmentRole) {
-        // Figures line up on their units, as in any table of numbers.
-        const bool figure = col < row.size() && LooksLikeFigure(row[col]);
-        return QVariant::fromValue(Qt::AlignVCenter | (figure ? Qt::AlignRight : Qt::AlignLeft));
+GridModel::GridModel(QObject* parent, Failure failed) : CursorRowsModel(parent, std::move(failed)) {}
+
+void GridModel::Show(QStringList titles, int rows, Reader reader) {
+    if (titles == titles_ && rows == rowCount()) {
+        ReadAgain(std::move(reader));
+        return;
     }
-    return col < row.size() ? ToQt(row[col]) : QString();
+    titles_ = std::move(titles);
+    SetSource(static_cast<int>(titles_.size()), rows, std::move(reader));
+}
+
+void GridModel::SetContents(QStringList titles, std::vector<std::vector<std::string>> rows) {
+    auto all = std::make_shared<const std::vector<std::vector<std::string>>>(std::move(rows));
+    const int count = static_cast<int>(all->size());
+    Show(std::move(titles), count, [all](int first, int n) {
+        const auto from = all->begin() + first;
+        return std::vector<std::vector<std::string>>(from, from + std::min<long>(n, all->end() - from));
+    });
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::TextAlignmentRole)
+        return CursorRowsModel::data(index, role);
+    // Figures line up on their units, as in any table of numbers.
+    const bool figure = LooksLikeFigure(CursorRowsModel::data(index, Qt::DisplayRole).toString());
+    return QVariant::fromValue(Qt::AlignVCenter | (figure ? Qt::AlignRight : Qt::AlignLeft));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
-    if (orientation == Qt::Horizontal)
-        return section >= 0 && section < titles_.size() ? titles_[section] : QVariant();
-    return {};
+    return section >= 0 && section < titles_.size() ? titles_[section] : QVariant();
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = CursorRowsModel::flags(index);
+    if (index.isValid() && editable && editable(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
 }
 
 } // namespace velcaro::qt

@@ -1,5 +1,7 @@
 #include "platform/qt/QtHost.h"
 
+#include "platform/qt/Binder.h"
+
 #include "platform/Error.h"
 #include "platform/qt/QtText.h"
 #include "platform/ui/Form.h"
@@ -175,6 +177,7 @@ void QtHost::RunModal(ui::Form& form) {
         throw Error("La finestra '" + form.Name() + "' non ha una vista.");
     const QPointer<QWidget> window(w);
     const Qt::WindowModality before = w->windowModality();
+    Binder::ShowHeldRefreshes(); // the window opens showing what the handler made of it
     if (!w->isVisible())
         BlockOwners(*w);
     w->show();
@@ -195,8 +198,10 @@ void QtHost::RunModal(ui::Form& form) {
         if (auto* d = QAbstractEventDispatcher::instance())
             d->wakeUp();
     });
-    while (!done() && window)
+    while (!done() && window) {
+        Binder::ShowHeldRefreshes();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     form.Unobserve(id);
     if (window) {
         window->hide();
@@ -228,6 +233,7 @@ void QtHost::BlockOwners(QWidget& w) {
 
 void QtHost::ShowModeless(ui::Form& form) {
     if (QWidget* w = WindowOf(form)) {
+        Binder::ShowHeldRefreshes();
         w->show();
         w->raise();
         w->activateWindow();
@@ -240,6 +246,7 @@ void QtHost::HideForm(ui::Form& form) {
 }
 
 void QtHost::ProcessMessages() {
+    Binder::ShowHeldRefreshes();
     QCoreApplication::processEvents();
     if (onProcessMessages)
         onProcessMessages();
@@ -254,6 +261,7 @@ QWidget* QtHost::DialogParent() const {
 ui::DialogButton QtHost::MessageDialog(ui::DialogKind kind, const std::string& text,
                                        const std::vector<ui::DialogButton>& buttons,
                                        const std::string& caption) {
+    Binder::ShowHeldRefreshes(); // the windows behind the box show what led to it
     auto box = MakeMessageBox(kind, text, buttons, app_ ? app_->Title() : std::string("Velcaro"),
                               DialogParent(), caption);
     if (dialogHook)
@@ -263,6 +271,7 @@ ui::DialogButton QtHost::MessageDialog(ui::DialogKind kind, const std::string& t
 }
 
 std::optional<std::string> QtHost::OpenFileDialog(const ui::FileDialogOptions& o) {
+    Binder::ShowHeldRefreshes();
     if (fileDialogHook)
         return fileDialogHook(o, false);
     return Chosen(QFileDialog::getOpenFileName(DialogParent(), ToQt(o.title), ResolvedStart(o),
@@ -270,6 +279,7 @@ std::optional<std::string> QtHost::OpenFileDialog(const ui::FileDialogOptions& o
 }
 
 std::optional<std::string> QtHost::SaveFileDialog(const ui::FileDialogOptions& o) {
+    Binder::ShowHeldRefreshes();
     if (fileDialogHook)
         return fileDialogHook(o, true);
     QFileDialog dialog(DialogParent(), ToQt(o.title), ResolvedStart(o), QtFileFilter(o.filter));
@@ -286,6 +296,7 @@ std::optional<std::string> QtHost::SaveFileDialog(const ui::FileDialogOptions& o
 }
 
 std::optional<std::string> QtHost::FontDialog(const std::string& current) {
+    Binder::ShowHeldRefreshes();
     QFont font;
     if (!font.fromString(ToQt(current)))
         font.setFamily(ToQt(current));
@@ -310,5 +321,12 @@ void QtHost::OpenUrl(const std::string& url) {
                           "\":\rnessun programma del desktop è disponibile per aprirlo.",
                       {ui::DialogButton::OK});
 }
+
+} // namespace velcaro::qt
+
+namespace velcaro::qt {
+
+void QtHost::ActionStarted() { Binder::HoldRefreshes(); }
+void QtHost::ActionEnded() { Binder::ReleaseRefreshes(); }
 
 } // namespace velcaro::qt

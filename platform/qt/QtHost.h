@@ -43,6 +43,8 @@ public:
     void ShowModeless(ui::Form& form) override;
     void HideForm(ui::Form& form) override;
     void ProcessMessages() override;
+    void ActionStarted() override;
+    void ActionEnded() override;
     ui::DialogButton MessageDialog(ui::DialogKind kind, const std::string& text,
                                    const std::vector<ui::DialogButton>& buttons,
                                    const std::string& caption = {}) override;

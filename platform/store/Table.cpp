@@ -1101,17 +1101,50 @@ int Table::MoveBy(int distance) {
 }
 
 std::vector<std::vector<std::string>>
-Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows, int firstRow) {
+Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows) {
+    return ReadRows(fieldNames, 0, maxRows < 0 ? impl_->keys.size() : std::size_t(maxRows), false);
+}
+
+std::vector<std::vector<std::string>>
+Table::RowsDisplayTextAt(const std::vector<std::string>& fieldNames, int first, int count) {
+    if (first < 0 || count <= 0)
+        return {};
+    return ReadRows(fieldNames, std::size_t(first), std::size_t(count), true);
+}
+
+int Table::PositionOfValue(const std::string& fieldName, const Value& value) {
+    Impl& t = *impl_;
+    t.CheckActive();
+    Field& f = FieldByName(fieldName);
+    if (f.Calculated())
+        throw Error("Ricerca non possibile sul campo calcolato '" + f.FieldName() + "'.");
+    const Value key = t.Converted(f, value);
+    std::string where;
+    std::vector<Value> binds;
+    if (IsNull(key)) {
+        where = QuoteIdentifier(f.FieldName()) + " IS NULL";
+    } else {
+        where = QuoteIdentifier(f.FieldName()) + " = ?";
+        binds.push_back(key);
+    }
+    const auto found = t.QueryRowids(where, binds, true);
+    if (found.empty())
+        return -1;
+    const auto p = t.PositionOf(found.front());
+    return p ? static_cast<int>(*p) : -1;
+}
+
+std::vector<std::vector<std::string>>
+Table::ReadRows(const std::vector<std::string>& fieldNames, std::size_t first, std::size_t count,
+                bool keepPlaces) {
     Impl& t = *impl_;
     t.CheckActive();
     std::vector<Field*> shown;
     for (const auto& name : fieldNames)
         shown.push_back(&FieldByName(name));
-    const std::size_t from = std::min(t.keys.size(), std::size_t(std::max(firstRow, 0)));
-    const std::size_t left = t.keys.size() - from;
-    const std::size_t limit = from + (maxRows < 0 ? left : std::min(left, std::size_t(maxRows)));
+    const std::size_t end = first >= t.keys.size() ? first : first + std::min(count, t.keys.size() - first);
     std::vector<std::vector<std::string>> rows;
-    rows.reserve(limit - from);
+    rows.reserve(end - first);
     // Each row passes through the record buffer, which is put back as it was afterwards;
     // the record being edited shows what the user typed, not what is stored.
     const std::vector<Value> kept = t.buffer;
@@ -1129,13 +1162,17 @@ Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows, 
         }
     } endRead{handle, ownTransaction};
     try {
-        for (std::size_t i = from; i < limit; ++i) {
+        for (std::size_t i = first; i < end; ++i) {
             const bool editedRow = i == t.pos && t.state == DataSetState::Edit;
             if (editedRow)
                 t.buffer = kept;
-            else if (!t.Fetch(t.keys[i]))
-                continue; // deleted meanwhile by another cursor
-            else {
+            else if (!t.Fetch(t.keys[i])) {
+                // Deleted meanwhile by another cursor: a list that reads by position keeps
+                // the place (an empty row), a whole read leaves it out.
+                if (keepPlaces)
+                    rows.emplace_back(shown.size());
+                continue;
+            } else {
                 t.NoteBadValues(t.keys[i]);
                 t.CalcFields();
             }

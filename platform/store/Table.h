@@ -129,10 +129,16 @@ public:
     // The display texts of the given fields for every record of the range, in index order,
     // without moving the cursor: each record is read into a scratch buffer and its
     // calculated fields are computed for it (OnCalcFields runs), as a grid shows its rows.
-    // No scroll events. maxRows < 0 = all; firstRow: the 0-based position of the first one
-    // (a grid reads only the rows it shows).
+    // No scroll events. maxRows < 0 = all.
     std::vector<std::vector<std::string>>
-    RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows = -1, int firstRow = 0);
+    RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows = -1);
+    // The same for `count` records from position `first` (0-based) of the range, as a list
+    // that shows only some rows reads them; a record gone meanwhile gives empty texts.
+    std::vector<std::vector<std::string>>
+    RowsDisplayTextAt(const std::vector<std::string>& fieldNames, int first, int count);
+    // The 0-based position in the range of the first record, in index order, whose field
+    // equals value; -1 when none. Does not move the cursor.
+    int PositionOfValue(const std::string& fieldName, const Value& value);
 
     Bookmark GetBookmark() const;
     void GotoBookmark(Bookmark b); // throws when the record is gone; 0 does nothing
@@ -199,6 +205,9 @@ public:
     void Detach(DataSource* ds);
 
 private:
+    std::vector<std::vector<std::string>> ReadRows(const std::vector<std::string>& fieldNames,
+                                                   std::size_t first, std::size_t count,
+                                                   bool keepPlaces);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     friend class Field;

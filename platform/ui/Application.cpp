@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -111,14 +112,28 @@ std::string Application::ResolvePath(const std::string& programPath) const
 
 bool Application::Dispatch(const std::function<void()>& handler)
 {
+    // The views show the handler's outcome before any error box is raised over them.
+    struct Action {
+        Host& host;
+        bool open = true;
+        explicit Action(Host& h) : host(h) { host.ActionStarted(); }
+        void End()
+        {
+            if (std::exchange(open, false))
+                host.ActionEnded();
+        }
+        ~Action() { End(); }
+    } action(*host_);
     try {
         handler();
+        action.End();
         ShowQueuedErrors();
         return true;
     } catch (const std::exception& e) {
         // Only the program's own failures become an error box; anything else (the
         // scenario runner's abort of a script, say) goes on to whoever runs the loop.
         // What was queued happened first; the same text is not shown twice.
+        action.End();
         std::erase(queuedErrors_, std::string(e.what()));
         ShowQueuedErrors();
         host_->MessageDialog(DialogKind::Error, e.what(), {DialogButton::OK});

@@ -177,7 +177,7 @@ std::vector<std::vector<std::string>> DBGrid::RowsAt(int first, int count) const
     std::vector<std::string> fields;
     for (const GridColumn& c : columns_)
         fields.push_back(c.field);
-    return link_.DataSet()->RowsDisplayText(fields, count, first);
+    return link_.DataSet()->RowsDisplayTextAt(fields, first, count);
 }
 
 void DBGrid::SetReadOnly(bool v)
@@ -408,6 +408,39 @@ std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRows() const
     return link_.DataSet()->RowsDisplayText(fields);
 }
 
+std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRowsAt(int first, int count) const
+{
+    if (!link_.Active())
+        return {};
+    std::vector<std::string> fields{keyField_};
+    fields.insert(fields.end(), shownFields_.begin(), shownFields_.end());
+    return link_.DataSet()->RowsDisplayTextAt(fields, first, count);
+}
+
+int DBLookupComboBox::RowCount() const { return link_.Active() ? link_.DataSet()->RecordCount() : 0; }
+
+int DBLookupComboBox::IndexOfKey(const std::string& key) const
+{
+    if (!link_.Active() || key.empty())
+        return -1;
+    try {
+        const int found = link_.DataSet()->PositionOfValue(keyField_, store::Value{key});
+        // The stored value must show as the key itself (a figure stored as 12.0 is listed as
+        // its display text, which is what the box compares).
+        if (found >= 0) {
+            const auto row = link_.DataSet()->RowsDisplayTextAt({keyField_}, found, 1);
+            if (!row.empty() && !row[0].empty() && row[0][0] == key)
+                return found;
+        }
+    } catch (const ConversionError&) {
+        // A key that is no value of the field is in no record.
+    }
+    // Rare: the display text differs from the stored value; look through the list.
+    const auto items = Items();
+    const auto it = std::find(items.begin(), items.end(), key);
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
 void DBLookupComboBox::SetKeyValue(std::string v)
 {
     keyValue_ = std::move(v);
@@ -433,8 +466,7 @@ std::optional<std::string> DBLookupComboBox::Property(const std::string& name) c
 
 void DBLookupComboBox::UserChoose(int index)
 {
-    const auto items = Items();
-    if (index < 0 || index >= static_cast<int>(items.size()))
+    if (index < 0 || index >= RowCount())
         throw Error("La lista '" + Name() + "' non ha l'elemento " + std::to_string(index) + ".");
     UserOpen();
     UserPick(index);
@@ -449,11 +481,11 @@ void DBLookupComboBox::UserOpen()
 
 void DBLookupComboBox::UserPick(int index)
 {
-    const auto items = Items();
-    if (index >= 0 && index < static_cast<int>(items.size())) {
+    const auto picked = index >= 0 ? KeyedRowsAt(index, 1) : std::vector<std::vector<std::string>>{};
+    if (!picked.empty() && !picked[0].empty()) {
         // Picking an entry moves the cursor to the first record, in the cursor's order and
         // range, whose key equals it; the box takes the choice, then the list closes.
-        const std::string chosen = items[static_cast<size_t>(index)];
+        const std::string chosen = picked[0][0];
         link_.DataSet()->Locate(keyField_, chosen);
         if (chosen != keyValue_) {
             keyValue_ = chosen;
@@ -473,11 +505,10 @@ void DBLookupComboBox::UserCloseUp()
 
 void DBLookupComboBox::UserChoose(const std::string& keyValue)
 {
-    const auto items = Items();
-    auto it = std::find(items.begin(), items.end(), keyValue);
-    if (it == items.end())
+    const int index = IndexOfKey(keyValue);
+    if (index < 0)
         throw Error("La lista '" + Name() + "' non contiene \"" + keyValue + "\".");
-    UserChoose(static_cast<int>(it - items.begin()));
+    UserChoose(index);
 }
 
 void DBLookupComboBox::UserDropDown()

@@ -159,6 +159,13 @@ public:
     std::vector<std::vector<std::string>> ListRows() const;
     // The key, then the shown fields, of every record, in one pass over the cursor.
     std::vector<std::vector<std::string>> KeyedRows() const;
+    // The same for the rows a view shows: `count` records from position `first`. A long
+    // list is read this way, a block at a time, never whole.
+    std::vector<std::vector<std::string>> KeyedRowsAt(int first, int count) const;
+    // How many records the list offers (the cursor's range).
+    int RowCount() const;
+    // The position of the first record whose key is `key`, -1 when none.
+    int IndexOfKey(const std::string& key) const;
     const std::string& KeyValue() const { return keyValue_; }
     void SetKeyValue(std::string v); // from the program; no events
     std::string Text() const override { return keyValue_; }

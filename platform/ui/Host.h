@@ -64,6 +64,12 @@ public:
 
     // The shell's "open" action for a web address or a document.
     virtual void OpenUrl(const std::string& url) = 0;
+
+    // A handler dispatched by the application starts and ends. A host with views may hold
+    // their refreshes back meanwhile and show the outcome once (a bulk write then costs one
+    // refresh of each view, not one per field written). Nested handlers nest.
+    virtual void ActionStarted() {}
+    virtual void ActionEnded() {}
 };
 
 } // namespace velcaro::ui

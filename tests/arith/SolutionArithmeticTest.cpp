@@ -174,6 +174,8 @@ const FillRow kFills[] = {
     {"InterpenetrationPacksTheStripCloser", 250, 10, 190, 120, 600, 500, 40, 20, 1, {2, 0, 6, 6}},
     {"LaterStripWinsEvenWithNothing", 200, 150, 190, 100, 130, 500, 150, 0, 3, {2, 0, 0, 0}},
     {"NoLayersNoPiecesInAllLayers", 130, 10, 190, 120, 600, 500, 0, 0, 0, {1, 0, 2, 0}},
+    // A turned 190 mm side does not go across a 150 mm container: no piece, not one.
+    {"SideLongerThanTheContainerFitsNone", 130, 10, 190, 120, 700, 150, 0, 0, 3, {0, 0, 0, 0}},
     {"InterpenetrationNotBelowSideFillsNothing",
      400,
      400,
@@ -432,7 +434,9 @@ const TopRow kTops[] = {
      {140, 120, 2, 240}},
     {"SeparatorsWithoutTopSheet", 260, 120, 0, 3, kNessunEstremo, {137, 123, 2, 246}},
     {"InterpenetrationShortensThePitch", 260, 120, 20, 0, kSenza, {140, 100, 2, 220}},
-    {"NotEvenOneLayerStillOffersOne", 100, 120, 0, 0, kSenza, {-20, 120, 1, 120}},
+    {"NotEvenOneLayerOffersNone", 100, 120, 0, 0, kSenza, {-20, 120, 0, 0}},
+    // Listed (120 below 121) but a sheet under and one on top leave 121 - 3 - 123 = -5.
+    {"SheetsMakeTheOneLayerTooHigh", 121, 120, 0, 3, kTesta, {-5, 123, 0, 0}},
     {"NegativePitchOffersNone", 260, 120, 0, -200, kNessunEstremo, {340, -80, 0, 0}},
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 namespace velcaro::data {
 namespace {
 
@@ -26,6 +29,15 @@ TEST(ReportRecords, StartEmptyAndAreReadByName)
     EXPECT_EQ(std::get<std::string>(*ReadRecordField(s, "TExcelTramezzi", "Tipo")), "Onda B");
     EXPECT_FALSE(ReadRecordField(s, "TExcelPallet", "Nessuno"));
     EXPECT_FALSE(ReadRecordField(s, "TExcelNessuno", "Costo"));
+}
+
+TEST(ReportRecords, EachFieldHasACellOfItsOwnOnTheSummarySheet)
+{
+    std::set<std::string> cells;
+    for (const RecordField& f : RecordFields(AnalysisState{})) {
+        EXPECT_TRUE(std::regex_match(f.cell, std::regex("[A-Z][0-9]{1,2}"))) << f.record << "." << f.field;
+        EXPECT_TRUE(cells.insert(f.cell).second) << f.cell << " twice, again for " << f.field;
+    }
 }
 
 } // namespace

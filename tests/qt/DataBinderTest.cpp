@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/qt/Binder.h"
+#include "platform/qt/CursorRowsModel.h"
 #include "platform/store/Database.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -375,6 +377,58 @@ TEST(FamilyListBinding, AFreeTextListTakesTypingIntoItsField) {
     EXPECT_EQ(freeBox->currentText(), QStringLiteral("GABBIA")) << "the typed text stays as typed";
     EXPECT_EQ(pickedBox->currentIndex(), -1) << "a value not in the list is no item of it";
     EXPECT_THROW(picked.UserType("ALLUMINIO"), Error);
+}
+
+} // namespace
+} // namespace velcaro::qt
+
+namespace velcaro::qt {
+namespace {
+
+TEST_F(DataBinderTest, ALongLookupListReadsOnlyTheRowsItShows) {
+    cursor.db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                    "INSERT INTO Pallet (Codice, Descrizione, Famiglia, Portata, NeedPallet) "
+                    "SELECT 'Z' || i, 'Pallet ' || i, 'LEGNO', 1000, 'S' FROM n");
+    app.Dispatch([&] { T().Refresh(); });
+    auto* lookup = Widget<QComboBox>(form.dblcbPallet);
+    auto* rows = qobject_cast<CursorRowsModel*>(lookup->model());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(lookup->count(), 5003) << "the count comes from the cursor";
+    EXPECT_LE(rows->BlocksRead(), 1) << "only the block of the chosen record is read";
+    EXPECT_EQ(lookup->itemText(4000), QStringLiteral("Pallet 3998"));
+    EXPECT_LE(rows->BlocksRead(), 2);
+
+    // Picking far down the list moves the cursor there without reading the rest.
+    emit lookup->activated(4500);
+    EXPECT_EQ(form.dblcbPallet.KeyValue(), "Z4498");
+    EXPECT_EQ(T().FieldByName("Codice").AsString(), "Z4498");
+    EXPECT_EQ(lookup->currentText(), QStringLiteral("Pallet 4498"));
+    EXPECT_LE(rows->BlocksRead(), 3);
+}
+
+TEST_F(DataBinderTest, AHandlerShowsItsOutcomeWhenItEndsOrBeforeABox) {
+    auto* edit = Widget<QLineEdit>(form.dbePortata);
+    const QString before = edit->text();
+    QString shownInside, shownUnderTheBox;
+    host.dialogHook = [&](QMessageBox&) {
+        shownUnderTheBox = edit->text();
+        return ui::DialogButton::OK;
+    };
+    app.Dispatch([&] {
+        T().Edit();
+        for (int i = 1; i <= 50; ++i)
+            T().FieldByName("Portata").SetAsInteger(i);
+        shownInside = edit->text();
+        app.MessageDlg(ui::DialogKind::Information, "fatto", {ui::DialogButton::OK});
+        T().FieldByName("Portata").SetAsInteger(77);
+    });
+    EXPECT_EQ(shownInside, before) << "the writes are held while the handler runs";
+    EXPECT_EQ(shownUnderTheBox, QStringLiteral("50")) << "a box opens over the current state";
+    EXPECT_EQ(edit->text(), QStringLiteral("77")) << "the handler's end shows its outcome";
+
+    // Outside any handler a change shows at once.
+    T().FieldByName("Portata").SetAsInteger(5);
+    EXPECT_EQ(edit->text(), QStringLiteral("5"));
 }
 
 } // namespace

@@ -282,6 +282,38 @@ TEST_F(CursorTest, GridRowsAreReadWithoutMovingTheCursor) {
     EXPECT_EQ(t->RowsDisplayText({"Codice"}, 1).size(), 1u);
 }
 
+TEST_F(CursorTest, RowsAreReadByPositionAndValuesFoundByPositionWithinTheRange) {
+    t->SetIndexName("iFamiglia");
+    const auto all = Column(*t, "Codice");
+    ASSERT_GE(all.size(), 4u);
+    struct Window {
+        int first, count;
+        std::vector<std::string> codes;
+    };
+    const Window windows[] = {
+        {0, 2, {all[0], all[1]}},
+        {static_cast<int>(all.size()) - 1, 5, {all.back()}}, // clipped at the end
+        {static_cast<int>(all.size()), 3, {}},                // past the end
+        {-1, 3, {}},
+        {1, 0, {}},
+    };
+    for (const auto& w : windows) {
+        std::vector<std::string> got;
+        for (const auto& row : t->RowsDisplayTextAt({"Codice"}, w.first, w.count))
+            got.push_back(row.at(0));
+        EXPECT_EQ(got, w.codes) << "from " << w.first << ", " << w.count;
+    }
+    const int recNo = t->RecNo();
+    EXPECT_EQ(t->PositionOfValue("Codice", std::string(all[2])), 2);
+    EXPECT_EQ(t->PositionOfValue("Codice", std::string("nessuno")), -1);
+    EXPECT_EQ(t->RecNo(), recNo) << "finding a position moved the cursor";
+
+    t->SetRange({std::string("gabbia")}, {std::string("gabbia")});
+    EXPECT_EQ(t->PositionOfValue("Codice", std::string("G2")), 1);
+    EXPECT_EQ(t->PositionOfValue("Codice", std::string("K1")), -1)
+        << "a record outside the range has no position in it";
+}
+
 TEST_F(CursorTest, RequiredFieldIsNamedAndNothingIsWritten) {
     Table sep(db, "Separatori.DB", SeparatorsDef());
     sep.Open();

@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unknown_control", "start\nclick MainForm.bbNessuno\n", "bbNessuno"},
         ErrorCase{"disabled_control", "start\nclick MainForm.sbMezzo\n", "disattivato"},
         ErrorCase{"ends_inside_a_modal_form", "start\nclick MainForm.bbSplash\n", "AboutBox"},
+        ErrorCase{"behind_a_modal_form", "start\nclick MainForm.bbSplash\nclick MainForm.bbHelp\n",
+                  "dietro la finestra modale AboutBox"},
+        ErrorCase{"window_not_open", "start\nclick AboutBox.bbOK\n", "AboutBox non è aperta"},
         ErrorCase{"unterminated_quote", "start\nexpect MainForm.eTara = \"abc\n", "t.scn:2"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -512,6 +512,14 @@ Control* Runner::FindControl(const std::string& reference) const
 Control* Runner::FindEnabledControl(const std::string& reference) const
 {
     Control* c = FindControl(reference);
+    // A user reaches only the controls of a window on screen, and while a modal window is
+    // open only that window's.
+    const ui::Form& owner = c->Owner();
+    if (!owner.Visible())
+        Stop("la finestra " + owner.Name() + " non è aperta");
+    const auto& modal = owner.App().ModalStack();
+    if (!modal.empty() && modal.back() != &owner)
+        Stop("la finestra " + owner.Name() + " è dietro la finestra modale " + modal.back()->Name());
     if (!c->Enabled())
         Stop("il controllo " + c->Owner().Name() + "." + c->Name() + " è disattivato");
     // A control on a page behind another is out of reach, as on screen; a page's tab is
