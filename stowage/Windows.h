@@ -3,6 +3,8 @@
 // Qt program shows them (MakeView, in velcaro_stowage_views).
 #include "data/Session.h"
 #include "stowage/uCostoTrasporto.h"
+#include "stowage/uDislocazione.h"
+#include "stowage/uStivaggio.h"
 
 #include <memory>
 
@@ -12,6 +14,18 @@ struct AnyView;
 } // namespace velcaro::qt
 
 namespace velcaro::stowage {
+
+struct StowageWindow {
+    using Form = TfStivaggio;
+    static Form& Create(const data::Session& s);
+    static std::unique_ptr<qt::AnyView> MakeView(Form& form, qt::QtHost& host);
+};
+
+struct DislocationWindow {
+    using Form = TfDislocazione;
+    static Form& Create(const data::Session& s);
+    static std::unique_ptr<qt::AnyView> MakeView(Form& form, qt::QtHost& host);
+};
 
 struct TransportCostWindow {
     using Form = TfCostoTrasporto;

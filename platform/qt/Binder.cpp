@@ -1280,6 +1280,9 @@ void Binder::PlaceInTabOrder(QWidget* box, const std::vector<QPointer<QAbstractB
     for (QWidget* w : root_->findChildren<QWidget*>()) {
         if (w == box)
             break;
+        // The open list of a drop-down is a window of its own: never a neighbour in Tab order.
+        if (w->window() != root_->window())
+            continue;
         if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
             std::none_of(parts.begin(), parts.end(), [w](const auto& p) { return p == w; }))
             before = w;

@@ -441,6 +441,17 @@ int DBLookupComboBox::IndexOfKey(const std::string& key) const
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
+std::string DBLookupComboBox::Text() const
+{
+    if (listField_ == keyField_ || keyValue_.empty())
+        return keyValue_;
+    const int at = IndexOfKey(keyValue_);
+    if (at < 0)
+        return {};
+    const auto row = link_.DataSet()->RowsDisplayTextAt({listField_}, at, 1);
+    return row.empty() || row[0].empty() ? std::string() : row[0][0];
+}
+
 void DBLookupComboBox::SetKeyValue(std::string v)
 {
     keyValue_ = std::move(v);

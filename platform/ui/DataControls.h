@@ -168,7 +168,9 @@ public:
     int IndexOfKey(const std::string& key) const;
     const std::string& KeyValue() const { return keyValue_; }
     void SetKeyValue(std::string v); // from the program; no events
-    std::string Text() const override { return keyValue_; }
+    // The list field of the record whose key is chosen, as the closed box shows it (the key
+    // itself when the list field is the key); empty when no record in the list has that key.
+    std::string Text() const override;
     std::optional<std::string> Property(const std::string& name) const override;
     // Opens the list, moves the cursor to the chosen record (a locate: scroll events even
     // when it is already there), the box takes the choice (OnClick when the key changed),

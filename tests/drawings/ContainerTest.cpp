@@ -452,9 +452,10 @@ TEST(TopLayers, WithoutATopSheetTheSheetUnderTheAddedLayersStays) {
               static_cast<std::size_t>(a.tramezziTotali + 1));
 }
 
-TEST(TopLayers, ALayerTheFiguresOfferButThatDoesNotFitIsMarked) {
+TEST(TopLayers, ALayerThatDoesNotFitIsNotOfferedAndIsMarkedIfDrawn) {
     // 121 mm left, pieces 120 high, 3 mm sheets without a top sheet: room after a sheet and
-    // a layer -2, and -2 div 123 + 1 truncates to one layer; with its sheet it takes 123.
+    // a layer -2; with its sheet one layer takes 123. The window offers none; a caller that
+    // hands the drawing such a layer anyway sees it marked outside.
     const TramezziDisegno t{true, 3, false, false};
     DatiContenitore d;
     d.riga = {1, 1000, 1000, 524, 500, 500, 200, 0, 0, 0, 2, 2, 2, false};
@@ -462,7 +463,7 @@ TEST(TopLayers, ALayerTheFiguresOfferButThatDoesNotFitIsMarked) {
     ASSERT_EQ(Figure(d).spazioH, 121);
     const quantities::UltimiStrati u =
         quantities::CalcolaUltimiStrati(121, 120, 0, 3, Impostazioni(t));
-    ASSERT_EQ(u.strati, 1);
+    EXPECT_EQ(u.strati, 0);
     d.ultimiStrati =
         UltimiStratiDisegno{{2, 1000, 1000, 524, 250, 200, 120, 0, 0, 0, 4, 5, 5, false}, 1};
     EXPECT_EQ(Figure(d).spazioLiberoH, -2);

@@ -50,6 +50,7 @@ const std::vector<Expected> kPictures = {
     {"Dislocazione PALLET-MEZZO.jpg", "jpeg", {{260, 180}}, 200, Tone::Any},
     {"Dislocazione COLLI-MEZZO.jpg", "jpeg", {{260, 180}}, 200, Tone::Any},
     {"BOX.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Brown},
+    {"FRECCIA.ICO", "ico", {{48, 48}, {32, 32}}, 30, Tone::Blue},
     {"Traffic Light GREEN.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
     {"Traffic Light RED.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
     {"Traffic Light JELLOW.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},

@@ -246,6 +246,10 @@ TEST_F(DataBinderTest, ListsAndRadiosFollowTheRecord) {
     EXPECT_EQ(T().RecNo(), 3);
     EXPECT_EQ(form.dblcbPallet.KeyValue(), "PL1");
     EXPECT_EQ(lookup->currentText(), QStringLiteral("Plastica leggero"));
+    EXPECT_EQ(form.dblcbPallet.Text(), "Plastica leggero") << "the model's text is the closed box's";
+    form.dblcbPallet.SetKeyValue("XX");
+    EXPECT_EQ(form.dblcbPallet.Text(), "") << "a key not in the list shows nothing";
+    form.dblcbPallet.SetKeyValue("PL1");
 
     auto* family = Widget<QComboBox>(form.dbcbFamiglia);
     EXPECT_EQ(family->currentText(), QStringLiteral("PLASTICA"));

@@ -10,6 +10,8 @@
 #include "ui_uCalcoli.h"
 #include "ui_Progform.h"
 #include "ui_uCostoTrasporto.h"
+#include "ui_uDislocazione.h"
+#include "ui_uStivaggio.h"
 #include "ui_uMain.h"
 #include "ui_uUltimoStrato.h"
 #include "ui_uSplash.h"
@@ -155,7 +157,8 @@ TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
     ProgramViews views(program, host);
     StartWithViews(views);
     for (ui::Form* form : std::vector<ui::Form*>{&program.Window<velcaro::analysis::TMainForm>(), &program.Window<velcaro::quantities::TfCalcoli>(),
-                                                  &program.Window<velcaro::stowage::TfCostoTrasporto>(), &program.Window<velcaro::quantities::TfUltimoStrato>()}) {
+                                                  &program.Window<velcaro::stowage::TfCostoTrasporto>(), &program.Window<velcaro::quantities::TfUltimoStrato>(),
+                                                  &program.Window<velcaro::stowage::TfStivaggio>(), &program.Window<velcaro::stowage::TfDislocazione>()}) {
         QWidget* window = host.WindowOf(*form);
         ASSERT_NE(window, nullptr) << form->Name();
         window->show();
@@ -356,6 +359,64 @@ TEST_F(Views, ProgressWindowTicksItsStepsAndDisablesTheMainWindowWhileShown)
     EXPECT_TRUE(views.WindowOf(*program.app.MainForm())->isEnabled());
     ASSERT_NE(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>()), nullptr);
     EXPECT_EQ(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>())->windowTitle(), "COSTO TRASPORTO");
+}
+
+TEST_F(Views, StowageWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
+{
+    stowage::TfStivaggio stivaggio(program.app, *program.dmModuloDati, program.state);
+    QDialog stivaggioWindow;
+    Ui::fStivaggio stivaggioUi;
+    stivaggioUi.setupUi(&stivaggioWindow);
+    EXPECT_EQ(Joined(qt::Binder::Problems(stivaggio, &stivaggioWindow)), "");
+    EXPECT_EQ(stivaggioWindow.size(), QSize(760, 516));
+
+    stowage::TfDislocazione dislocazione(program.app);
+    QDialog dislocazioneWindow;
+    Ui::fDislocazione dislocazioneUi;
+    dislocazioneUi.setupUi(&dislocazioneWindow);
+    EXPECT_EQ(Joined(qt::Binder::Problems(dislocazione, &dislocazioneWindow)), "");
+    EXPECT_EQ(dislocazioneWindow.size(), QSize(604, 260));
+}
+
+// The stowage windows as the start-up makes them: their captions, every text whole in its
+// label, the captions of the boxes enabled with their boxes, the arrow and the light shown.
+TEST_F(Views, StowageWindowsShowTheirTextsWholeAndCaptionsFollowTheirBoxes)
+{
+    host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
+    ProgramViews views(program, host);
+    StartWithViews(views);
+    auto& stivaggio = program.Window<velcaro::stowage::TfStivaggio>();
+    QWidget* window = host.WindowOf(stivaggio);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "STIVAGGIO nel MEZZO");
+    QWidget* dislocazione = host.WindowOf(program.Window<velcaro::stowage::TfDislocazione>());
+    ASSERT_NE(dislocazione, nullptr);
+    EXPECT_EQ(dislocazione->windowTitle(), "SCELTA della DISLOCAZIONE");
+    EXPECT_EQ(dislocazione->toolTip(), "Importa i Dati sulla Matrice");
+    EXPECT_EQ(dislocazione->findChild<QLabel*>("iRightArrow")->property("picture").toString(),
+              "Images\\FRECCIA.ICO");
+    EXPECT_FALSE(dislocazione->findChild<QLabel*>("iRightArrow")->pixmap().isNull());
+    EXPECT_FALSE(window->findChild<QLabel*>("iSemaforoPallet")->pixmap().isNull());
+
+    for (QWidget* w : {window, dislocazione})
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->width())
+                << label->objectName().toStdString() << " \"" << label->text().toStdString()
+                << "\" is cut";
+        }
+    EXPECT_EQ(window->findChild<QLabel*>("lbNumeroContenitori")->text(), "N° di CONTENITORI");
+
+    auto* caption = window->findChild<QLabel*>("labLarghezzaPallet");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FALSE(caption->isEnabled()) << "the pallet boxes start disabled, their captions too";
+    stivaggio.leLarghezzaPallet.SetEnabled(true);
+    EXPECT_TRUE(caption->isEnabled());
+    stivaggio.leLarghezzaPallet.SetEnabled(false);
+    EXPECT_FALSE(caption->isEnabled());
+    EXPECT_TRUE(window->findChild<QLabel*>("labQtaImpilabile")->isEnabled());
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -369,7 +371,13 @@ void QtDriver::Choose(ui::Control& c, const Word& item)
                     wanted = static_cast<int>(i);
         if (wanted < 0 || wanted >= static_cast<int>(parts.size()))
             impl_->Stop(c.Name() + " non ha l'elemento " + item.text);
-        Impl::Click(parts[static_cast<size_t>(wanted)]);
+        // On its circle or its text, as a user does: a radio button wider than its text takes
+        // no click in the empty part of its cell.
+        QRadioButton* rb = parts[static_cast<size_t>(wanted)];
+        QStyleOptionButton option;
+        option.initFrom(rb);
+        option.text = rb->text();
+        Impl::ClickAt(rb, rb->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, rb).center());
         Settle();
         return;
     }

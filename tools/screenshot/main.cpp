@@ -2,10 +2,13 @@
 // a packing calculation as a user would, and saves pictures of what the user sees:
 // calcoli.png (the quantity window that "Calcola" opens), ultimostrato.png (the last-layer
 // window, top layers added), calcoli_strati.png (the quantity window with them), main.png
-// (after the import and the calculation), costo.png, progress.png, about.png, splash.png,
-// the catalogue windows (contenitori.png, contenitori_tabella.png, contenitori_filtro.png,
-// pallet.png, separatori.png, separatori_tabella.png, automezzi.png, automezzi_tabella.png)
-// and the filter window (filtro.png).
+// (after the import and the calculation), stivaggio.png (the stowage window with a pallet,
+// calculated and confirmed), dislocazione.png (the dislocation window, containers on the
+// pallet), stivaggio_mezzo.png (the stowage window straight into the hold, before its
+// "CALCOLA"), costo.png, progress.png, about.png, splash.png, the catalogue windows
+// (contenitori.png, contenitori_tabella.png, contenitori_filtro.png, pallet.png,
+// separatori.png, separatori_tabella.png, automezzi.png, automezzi_tabella.png) and the filter
+// window (filtro.png).
 // Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
 #include "app/Program.h"
@@ -88,6 +91,45 @@ void WorkQuantityWindow(app::Program& program, qt::QtHost& host, const fs::path&
         c.tbCalcolatrice.UserClick();
         c.bbClose.UserClick();
     });
+}
+
+// Inside the dislocation window's loop: the owner's sides chosen in order, the picture, OK.
+void WorkDislocation(app::Program& program, qt::QtHost& host, const fs::path& out, bool save,
+                     bool& ok)
+{
+    auto& d = program.Window<velcaro::stowage::TfDislocazione>();
+    program.app.Dispatch([&] {
+        d.cbFirstDimensionOwner.UserChoose(0);
+        d.cbSecondDimensionOwner.UserChoose(1);
+    });
+    if (save)
+        ok = Save(host.WindowOf(d), out / "dislocazione.png") && ok;
+    program.app.Dispatch([&] { d.bbOk.UserClick(); });
+}
+
+// Inside the stowage window's loop: a wooden EUR pallet two layers high, the containers laid
+// on it and the pallets in the hold (each in the dislocation window), "CALCOLA" (its question
+// answered Yes), two pallets high, OK; the picture, then the close button.
+void WorkStowageWindow(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
+{
+    auto& s = program.Window<velcaro::stowage::TfStivaggio>();
+    program.app.Dispatch([&] {
+        s.rgConsiderarePallet.UserChoose(1);
+        s.cbPallet.UserChoose("LEGNO");
+        s.dblcbPallet.UserChoose(std::string("EPAL"));
+        s.seAltezzaPallet.UserSpinUp();
+    });
+    QTimer::singleShot(300, [&] { WorkDislocation(program, host, out, true, ok); });
+    program.app.Dispatch([&] { s.bbAssocia_ImballoPallet.UserClick(); });
+    program.app.Dispatch([&] { s.bbCalcoliPallet.UserClick(); });
+    QTimer::singleShot(300, [&] { WorkDislocation(program, host, out, false, ok); });
+    program.app.Dispatch([&] { s.bbAssocia_PalletMezzo.UserClick(); });
+    program.app.Dispatch([&] {
+        s.seQtaImpilabile.UserSpinUp();
+        s.bbOK.UserClick();
+    });
+    ok = Save(host.WindowOf(s), out / "stivaggio.png") && ok;
+    program.app.Dispatch([&] { s.bbClose.UserClick(); });
 }
 
 // Runs `inside` from within the modal loop of the window that `open` shows, then closes it.
@@ -199,7 +241,17 @@ int main(int argc, char** argv)
         program.app.Dispatch([&] {
             m.bbCalcoli.UserClick();
         });
+        // The stowage with a pallet, confirmed: the main window then shows its totals.
+        QTimer::singleShot(300, [&] { WorkStowageWindow(program, host, out, ok); });
+        program.app.Dispatch([&] { m.sbMezzo.UserClick(); });
         ok = Save(views.WindowOf(*program.app.MainForm()), out / "main.png") && ok;
+        // Opened again, as it starts: no pallet, straight into the hold.
+        QTimer::singleShot(300, [&] {
+            auto& s = program.Window<velcaro::stowage::TfStivaggio>();
+            ok = Save(host.WindowOf(s), out / "stivaggio_mezzo.png") && ok;
+            program.app.Dispatch([&] { s.bbClose.UserClick(); });
+        });
+        program.app.Dispatch([&] { m.sbMezzo.UserClick(); });
         program.Window<velcaro::analysis::TAboutBox>().Show();
         // The transport cost and progress windows as they first appear.
         program.Window<velcaro::stowage::TfCostoTrasporto>().Show();
