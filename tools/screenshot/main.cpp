@@ -132,11 +132,13 @@ void WorkStowageWindow(app::Program& program, qt::QtHost& host, const fs::path& 
     program.app.Dispatch([&] { s.bbClose.UserClick(); });
 }
 
-// Runs `inside` from within the modal loop of the window that `open` shows, then closes it.
+// Runs `inside` from within the modal loop of the window that `open` shows. What it does to
+// the windows goes through the application's dispatcher, one user action at a time, so that
+// the views show it before a picture is taken.
 void InsideModal(app::Program& program, const std::function<void()>& open,
                  const std::function<void()>& inside)
 {
-    QTimer::singleShot(300, [&program, inside] { program.app.Dispatch(inside); });
+    QTimer::singleShot(300, inside);
     program.app.Dispatch(open);
 }
 
@@ -144,46 +146,50 @@ void InsideModal(app::Program& program, const std::function<void()>& open,
 // window as the containers catalogue shows it, and the grid it leaves filtered.
 void WorkCatalogues(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
 {
+    auto act = [&program](const std::function<void()>& action) { program.app.Dispatch(action); };
     auto& m = program.Window<velcaro::analysis::TMainForm>();
     auto& contenitori = program.Window<velcaro::catalogues::TfTabellaContenitori>();
     auto& filtro = program.Window<velcaro::catalogues::TfFiltraggioRicerche>();
     InsideModal(program, [&] { m.sbContenitori.UserClick(); }, [&] {
-        contenitori.Grid().UserClickRow(6); // 1200 × 800 × 975 mm
+        act([&] { contenitori.Grid().UserClickRow(6); }); // 1200 × 800 × 975 mm
         ok = Save(host.WindowOf(contenitori), out / "contenitori.png") && ok;
-        contenitori.TablePage().UserClick();
+        act([&] { contenitori.TablePage().UserClick(); });
         ok = Save(host.WindowOf(contenitori), out / "contenitori_tabella.png") && ok;
         InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); }, [&] {
-            filtro.cbFiltroAttivo.UserSetChecked(true);
-            filtro.cbFiltraggioFamiglia.UserChoose("CASSETTA ODETTE");
+            act([&] { filtro.cbFiltroAttivo.UserSetChecked(true); });
+            act([&] { filtro.cbFiltraggioFamiglia.UserChoose("CASSETTA ODETTE"); });
             ok = Save(host.WindowOf(filtro), out / "filtro.png") && ok;
-            filtro.BitBtn3.UserClick();
+            act([&] { filtro.BitBtn3.UserClick(); });
         });
         ok = Save(host.WindowOf(contenitori), out / "contenitori_filtro.png") && ok;
         InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); },
-                    [&] { filtro.BitBtn2.UserClick(); });
-        contenitori.CancelBtn.UserClick();
+                    [&] { act([&] { filtro.BitBtn2.UserClick(); }); });
+        act([&] { contenitori.CancelBtn.UserClick(); });
     });
     auto& pallet = program.Window<velcaro::catalogues::TfTabellaPallet>();
     InsideModal(program, [&] { m.sbTabellaPallet.UserClick(); }, [&] {
         ok = Save(host.WindowOf(pallet), out / "pallet.png") && ok;
-        pallet.CancelBtn.UserClick();
+        act([&] { pallet.CancelBtn.UserClick(); });
     });
     auto& separatori = program.Window<velcaro::catalogues::TfTabellaSeparatori>();
     InsideModal(program, [&] { m.sbSeparatori.UserClick(); }, [&] {
-        separatori.Grid().UserClickRow(2);
+        act([&] { separatori.Grid().UserClickRow(2); });
         ok = Save(host.WindowOf(separatori), out / "separatori.png") && ok;
-        separatori.TablePage().UserClick();
+        act([&] { separatori.TablePage().UserClick(); });
         ok = Save(host.WindowOf(separatori), out / "separatori_tabella.png") && ok;
-        separatori.CancelBtn.UserClick();
+        act([&] { separatori.CancelBtn.UserClick(); });
     });
     auto& automezzi = program.Window<velcaro::catalogues::TfAutomezzi>();
     InsideModal(program, [&] { m.sbAutomezzi.UserClick(); }, [&] {
         // A description being changed: the status bar tells.
-        dynamic_cast<ui::DBEdit&>(*automezzi.FindControl("dbeDescrizione")).UserType("Motrice 7,2 m ribassata");
+        act([&] {
+            dynamic_cast<ui::DBEdit&>(*automezzi.FindControl("dbeDescrizione"))
+                .UserType("Semirimorchio telonato ribassato");
+        });
         ok = Save(host.WindowOf(automezzi), out / "automezzi.png") && ok;
-        automezzi.TablePage().UserClick();
+        act([&] { automezzi.TablePage().UserClick(); });
         ok = Save(host.WindowOf(automezzi), out / "automezzi_tabella.png") && ok;
-        automezzi.CancelBtn.UserClick();
+        act([&] { automezzi.CancelBtn.UserClick(); });
     });
 }
 
