@@ -2,12 +2,7 @@
 // and with real input (the scenario runner's Qt driver): opening it, paging to the last
 // record, filtering by family, searching a code, posting one edit. Each figure is the time
 // from the user's action until the window is painted again.
-#include "BenchProgramDir.h"
-#include "app/Program.h"
-#include "app/StartupOrder.h"
-#include "platform/store/Database.h"
-#include "platform/ui/DialogLog.h"
-#include "tools/scenario/QtDriver.h"
+#include "BenchSession.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -28,56 +23,10 @@ using namespace velcaro;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A program folder whose catalogue holds `extra` more containers in three families.
-std::string CatalogueDir(int extra) {
-    static std::map<int, std::string> made;
-    if (auto it = made.find(extra); it != made.end())
-        return it->second;
-    std::string pattern = (fs::temp_directory_path() / "velcaro-bench-cat-XXXXXX").string();
-    const std::string dir = mkdtemp(pattern.data());
-    fs::copy(BenchProgramDir(), dir, fs::copy_options::recursive);
-    auto db = store::Database::Open((fs::path(dir) / "Dati" / "Velcaro.db").string());
-    db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-             std::to_string(extra) +
-             ") INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, Lunghezza, "
-             "Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", "
-             "\"Portata Massima\", Tara, Costo, NeedPallet) SELECT 'X' || i, CASE i % 3 WHEN 0 "
-             "THEN 'CASSA di LEGNO' WHEN 1 THEN 'CASSONE METALLICO' ELSE 'SCATOLA di CARTONE' "
-             "END, 'Contenitore ' || i, 800, 1200, 600, 760, 1160, 560, 400, 25, 50, 1 FROM n");
-    made[extra] = dir;
-    return dir;
-}
-
-// The program with its views, driven as a user would; what happens inside a modal window is
-// the test's to say.
-struct Session {
-    ui::DialogLog log;
-    scenario::QtDriver driver{log, [](const std::string& m) { throw std::runtime_error(m); }};
-    std::unique_ptr<app::Program> program;
-    std::function<void(ui::Form&)> onModal = [this](ui::Form& f) { driver.Close(f); };
-
-    explicit Session(const std::string& dir) {
-        program = std::make_unique<app::Program>(driver.Host(), dir);
-        app::StartOptions options;
-        options.splashDelay = false;
-        // A copy runs: the handler may put another in its place for a window it opens.
-        driver.Install(
-            *program, options,
-            [this](ui::Form& f) {
-                auto handler = onModal;
-                handler(f);
-            },
-            [] {});
-        program->Start(options);
-        driver.Settle();
-    }
-    ~Session() {
-        for (const auto& d : log.Dialogs())
-            if (d.kind == ui::DialogKind::Error)
-                std::fprintf(stderr, "errore: %s\n", d.text.c_str());
-        driver.Reset();
-        program.reset();
-    }
+// The program with its views, and the containers catalogue and the filter window opened as a
+// user opens them, with what the benchmark does inside them.
+struct CatalogueSession : bench::Session {
+    using bench::Session::Session;
     catalogues::TfTabellaContenitori& Catalogue() const {
         return program->Window<catalogues::TfTabellaContenitori>();
     }
@@ -103,7 +52,7 @@ struct Session {
     void InFilter(const std::function<void()>& inside) {
         auto& filter = Filter();
         auto outer = onModal;
-        onModal = [this, &filter, inside, outer](ui::Form& f) {
+        onModal = [&filter, inside, outer](ui::Form& f) {
             if (&f == &filter)
                 inside();
             else
@@ -121,11 +70,11 @@ double Seconds(Clock::time_point start) {
 }
 
 void BM_CatalogueOpen(benchmark::State& state) {
-    Session s(CatalogueDir(kContainers));
+    CatalogueSession s(bench::CatalogueDir(kContainers));
     Clock::time_point start;
     double seconds = 0;
     s.onModal = [&](ui::Form& f) {
-        Session::Painted();
+        CatalogueSession::Painted();
         seconds = Seconds(start);
         s.driver.Close(f);
     };
@@ -138,7 +87,7 @@ void BM_CatalogueOpen(benchmark::State& state) {
 BENCHMARK(BM_CatalogueOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_CataloguePageToTheLastRecord(benchmark::State& state) {
-    Session s(CatalogueDir(kContainers));
+    CatalogueSession s(bench::CatalogueDir(kContainers));
     s.InCatalogue([&] {
         auto& w = s.Catalogue();
         for (auto _ : state) {
@@ -146,14 +95,14 @@ void BM_CataloguePageToTheLastRecord(benchmark::State& state) {
                 s.driver.Nav(w.DBNavigator1, ui::NavButton::First);
             const auto start = Clock::now();
             s.driver.Nav(w.DBNavigator1, ui::NavButton::Last);
-            Session::Painted();
+            CatalogueSession::Painted();
             state.SetIterationTime(Seconds(start));
         }
     });
 }
 
 void BM_CatalogueFilterByFamily(benchmark::State& state) {
-    Session s(CatalogueDir(kContainers));
+    CatalogueSession s(bench::CatalogueDir(kContainers));
     s.InCatalogue([&] {
         auto& w = s.Catalogue();
         auto& f = s.Filter();
@@ -166,7 +115,7 @@ void BM_CatalogueFilterByFamily(benchmark::State& state) {
                 start = Clock::now();
                 s.driver.Click(f.BitBtn3);
             });
-            Session::Painted();
+            CatalogueSession::Painted();
             state.SetIterationTime(Seconds(start));
             state.PauseTiming();
             s.InFilter([&] { s.driver.Click(f.BitBtn2); }); // the filter removed again
@@ -176,7 +125,7 @@ void BM_CatalogueFilterByFamily(benchmark::State& state) {
 }
 
 void BM_CatalogueSearchACode(benchmark::State& state) {
-    Session s(CatalogueDir(kContainers));
+    CatalogueSession s(bench::CatalogueDir(kContainers));
     s.InCatalogue([&] {
         auto& w = s.Catalogue();
         auto& f = s.Filter();
@@ -191,14 +140,14 @@ void BM_CatalogueSearchACode(benchmark::State& state) {
                 start = Clock::now();
                 s.driver.Click(f.BitBtn3);
             });
-            Session::Painted();
+            CatalogueSession::Painted();
             state.SetIterationTime(Seconds(start));
         }
     });
 }
 
 void BM_CataloguePostOneEdit(benchmark::State& state) {
-    Session s(CatalogueDir(kContainers));
+    CatalogueSession s(bench::CatalogueDir(kContainers));
     s.InCatalogue([&] {
         auto& w = s.Catalogue();
         auto* descrizione = w.FindControl("dbeDescrizione");
@@ -209,7 +158,7 @@ void BM_CataloguePostOneEdit(benchmark::State& state) {
             s.log.QueueAnswer(ui::DialogButton::Yes);
             const auto start = Clock::now();
             s.driver.Nav(w.DBNavigator1, ui::NavButton::Post);
-            Session::Painted();
+            CatalogueSession::Painted();
             state.SetIterationTime(Seconds(start));
         }
     });

@@ -293,29 +293,25 @@ TEST_F(Catalogue, AWriteRefusedByAFullDiskKeepsTheNewRecord) {
     const int pages = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     db.Exec("PRAGMA max_page_count = " + std::to_string(pages));
-    dm.tbContenitori.Insert();
-    dm.tbContenitoriCodice->SetAsString("PIENO");
-    dm.tbContenitoriFamiglia->SetAsString("CASSA di LEGNO");
-    dm.tbContenitoriDescrizione->SetAsString(std::string(40, 'x'));
-    for (auto* f :
-         {dm.tbContenitoriLarghezza, dm.tbContenitoriLunghezza, dm.tbContenitoriAltezza,
-          dm.tbContenitoriLarghezzaUtile, dm.tbContenitoriLunghezzaUtile,
-          dm.tbContenitoriAltezzaUtile, dm.tbContenitoriPortataMassima, dm.tbContenitoriTara})
-        f->SetAsFloat(100);
+    // A whole new container, as the window's fields would give it.
+    auto insertContainer = [this] {
+        dm.tbContenitori.Insert();
+        dm.tbContenitoriCodice->SetAsString("PIENO");
+        dm.tbContenitoriFamiglia->SetAsString("CASSA di LEGNO");
+        dm.tbContenitoriDescrizione->SetAsString(std::string(40, 'x'));
+        for (auto* f :
+             {dm.tbContenitoriLarghezza, dm.tbContenitoriLunghezza, dm.tbContenitoriAltezza,
+              dm.tbContenitoriLarghezzaUtile, dm.tbContenitoriLunghezzaUtile,
+              dm.tbContenitoriAltezzaUtile, dm.tbContenitoriPortataMassima, dm.tbContenitoriTara})
+            f->SetAsFloat(100);
+    };
+    insertContainer();
     bool refused = false;
     // Several records may fit in the last page; the disk fills up within a few.
     for (int i = 0; i < 200 && !refused; ++i) {
         try {
             dm.tbContenitori.Post();
-            dm.tbContenitori.Insert();
-            dm.tbContenitoriCodice->SetAsString("PIENO");
-            dm.tbContenitoriFamiglia->SetAsString("CASSA di LEGNO");
-            dm.tbContenitoriDescrizione->SetAsString(std::string(40, 'y'));
-            for (auto* f : {dm.tbContenitoriLarghezza, dm.tbContenitoriLunghezza,
-                            dm.tbContenitoriAltezza, dm.tbContenitoriLarghezzaUtile,
-                            dm.tbContenitoriLunghezzaUtile, dm.tbContenitoriAltezzaUtile,
-                            dm.tbContenitoriPortataMassima, dm.tbContenitoriTara})
-                f->SetAsFloat(100);
+            insertContainer();
         } catch (const Error& e) {
             refused = true;
             EXPECT_EQ(std::string(e.what()),
