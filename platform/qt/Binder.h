@@ -78,6 +78,7 @@ private:
         bool pendingError = false; // a data box holds text its field cannot take
         bool listOpen = false;     // the list's drop-down handler ran; a pick or close-up is due
         bool clickLost = false;    // a dialog took the release of the press that focused it
+        bool cellEditing = false;  // a grid cell's editor is open
         bool held = false;         // a refresh is due once the handler ends
     };
 

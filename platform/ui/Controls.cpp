@@ -58,6 +58,8 @@ const char* KindName(ControlKind k)
     case ControlKind::DBMemo: return "DBMemo";
     case ControlKind::MainMenu: return "MainMenu";
     case ControlKind::MenuItem: return "MenuItem";
+    case ControlKind::PageControl: return "PageControl";
+    case ControlKind::TabSheet: return "TabSheet";
     }
     return "?";
 }
@@ -119,10 +121,12 @@ void Control::SetColor(Color c)
         Changed();
     }
 }
+bool Control::Showing() const { return visible_ && (!parent_ || parent_->Showing()); }
+
 bool Control::Focused() const { return owner_->ActiveControl() == this; }
 void Control::SetFocus()
 {
-    if (!enabled_ || !visible_)
+    if (!enabled_ || !Showing())
         throw Error("Impossibile dare il fuoco a un controllo disattivato o nascosto ('" + name_ + "').");
     owner_->RequestFocus(this);
 }
@@ -681,7 +685,14 @@ void StatusBar::SetPanelText(int i, std::string text)
     panels_[static_cast<size_t>(i)] = std::move(text);
     Changed();
 }
-std::string StatusBar::Text() const { return panels_.empty() ? simpleText_ : Joined(panels_); }
+std::string StatusBar::Text() const { return panels_.empty() ? simpleText_ : panels_.front(); }
+
+std::optional<std::string> StatusBar::Property(const std::string& name) const
+{
+    if (name == "items")
+        return Joined(panels_);
+    return Control::Property(name);
+}
 void StatusBar::SetSimpleText(std::string t)
 {
     simpleText_ = std::move(t);
@@ -911,5 +922,89 @@ void ListView::UserSelect(int row)
     if (OnChange)
         OnChange();
 }
+
+// ---- PageControl, TabSheet ------------------------------------------------------------------
+
+PageControl::PageControl(Form& f, std::string name) : Control(f, std::move(name), ControlKind::PageControl)
+{
+}
+
+TabSheet* PageControl::ActivePage() const
+{
+    return active_ >= 0 && active_ < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(active_)]
+                                                                      : nullptr;
+}
+
+void PageControl::SetActivePageIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(pages_.size()) || index == active_)
+        return;
+    TabSheet* before = ActivePage();
+    active_ = index;
+    // A control left on a page that goes behind loses the focus with it.
+    if (Control* focused = Owner().ActiveControl(); focused && !focused->Showing())
+        Owner().FocusControl(nullptr);
+    if (before)
+        before->PageChanged();
+    ActivePage()->PageChanged();
+    Changed();
+    if (OnChange)
+        OnChange();
+}
+
+void PageControl::SetActivePage(TabSheet& page) { SetActivePageIndex(page.PageIndex()); }
+
+std::string PageControl::Text() const
+{
+    const TabSheet* page = ActivePage();
+    return page ? page->Caption() : std::string();
+}
+
+std::optional<std::string> PageControl::Property(const std::string& name) const
+{
+    if (name == "itemindex")
+        return std::to_string(active_);
+    if (name == "items") {
+        std::string s;
+        for (size_t i = 0; i < pages_.size(); ++i)
+            s += (i ? "|" : "") + pages_[i]->Caption();
+        return s;
+    }
+    return Control::Property(name);
+}
+
+void PageControl::UserChoose(int index)
+{
+    if (index < 0 || index >= static_cast<int>(pages_.size()))
+        throw Error("Le pagine '" + Name() + "' non hanno la pagina " + std::to_string(index) + ".");
+    if (pages_[static_cast<size_t>(index)]->Enabled())
+        SetActivePageIndex(index);
+}
+
+TabSheet::TabSheet(PageControl& pages, std::string name, std::string caption)
+    : Control(pages.Owner(), std::move(name), ControlKind::TabSheet), pages_(&pages)
+{
+    SetCaption(std::move(caption));
+    SetParent(&pages);
+    pages.pages_.push_back(this);
+}
+
+int TabSheet::PageIndex() const
+{
+    const auto& all = pages_->Pages();
+    return static_cast<int>(std::find(all.begin(), all.end(), this) - all.begin());
+}
+
+bool TabSheet::Showing() const { return Active() && Control::Showing(); }
+
+std::optional<std::string> TabSheet::Property(const std::string& name) const
+{
+    // What the user sees: a page behind another is not visible.
+    if (name == "visible")
+        return Showing() ? "true" : "false";
+    return Control::Property(name);
+}
+
+void TabSheet::UserClick() { pages_->UserChoose(PageIndex()); }
 
 } // namespace velcaro::ui

@@ -41,7 +41,8 @@ std::string ColorName(Color c); // "window", "btnface", "skyblue", "yellow", "gr
 enum class ControlKind {
     Label, Button, Edit, MaskEdit, SpinEdit, ComboBox, CheckBox, RadioGroup, Gauge, Image,
     StatusBar, ListView, Memo, GroupBox, DBEdit, DBGrid, DBNavigator, DBLookupComboBox,
-    DBComboBox, DBRadioGroup, DBMemo, MainMenu, MenuItem
+    DBComboBox, DBRadioGroup, DBMemo, MainMenu, MenuItem,
+    PageControl, TabSheet
 };
 const char* KindName(ControlKind k);
 
@@ -62,6 +63,11 @@ public:
     void SetEnabled(bool v);
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
+    // The control that holds this one on screen (a page of a page control); nullptr: the
+    // window itself. A control is showing when it and every holder are visible.
+    Control* Parent() const { return parent_; }
+    void SetParent(Control* holder) { parent_ = holder; }
+    virtual bool Showing() const;
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string v);
     const std::string& Hint() const { return hint_; }
@@ -107,6 +113,7 @@ private:
     std::string hint_;
     Color color_ = clBtnFace;
     int tag_ = 0;
+    Control* parent_ = nullptr;
     Observers observers_;
 };
 
@@ -329,12 +336,63 @@ private:
     std::string picture_;
 };
 
+class TabSheet;
+
+// Pages with tabs (a window's "Edit" and "Tabella" pages). The pages are TabSheet controls
+// that register themselves with it; the one in front is the active page.
+class PageControl : public Control {
+public:
+    PageControl(Form& f, std::string name);
+    const std::vector<TabSheet*>& Pages() const { return pages_; }
+    int ActivePageIndex() const { return active_; }
+    TabSheet* ActivePage() const;
+    // From the program: brings the page to the front (OnChange when another one was there).
+    void SetActivePageIndex(int index);
+    void SetActivePage(TabSheet& page);
+    std::string Text() const override; // the caption of the page in front
+    std::optional<std::string> Property(const std::string& name) const override;
+    // The user clicks the tab of page index.
+    void UserChoose(int index);
+
+    NotifyEvent OnChange;
+
+private:
+    friend class TabSheet;
+    std::vector<TabSheet*> pages_;
+    int active_ = 0;
+};
+
+// One page of a page control; the controls laid on it name it as their Parent.
+class TabSheet : public Control {
+public:
+    TabSheet(PageControl& pages, std::string name, std::string caption);
+    PageControl& Pages() const { return *pages_; }
+    int PageIndex() const;
+    bool Active() const { return pages_->ActivePage() == this; }
+    // Showing only while it is the page in front.
+    bool Showing() const override;
+    std::optional<std::string> Property(const std::string& name) const override;
+    void UserClick() override; // its tab clicked
+    // The picture of its tab: an index into the window's image list.
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int i) { imageIndex_ = i; }
+
+private:
+    friend class PageControl;
+    void PageChanged() { Changed(); }
+    PageControl* pages_;
+    int imageIndex_ = -1;
+};
+
 class StatusBar : public Control {
 public:
     StatusBar(Form& f, std::string name, int panels = 1);
     const std::vector<std::string>& Panels() const { return panels_; }
     void SetPanelText(int i, std::string text);
-    std::string Text() const override; // panels joined with "|"
+    // What it shows, as a user reads it: the first panel (or the simple text without panels).
+    std::string Text() const override;
+    // "items": every panel's text, joined with "|".
+    std::optional<std::string> Property(const std::string& name) const override;
     const std::string& SimpleText() const { return simpleText_; }
     void SetSimpleText(std::string t);
 

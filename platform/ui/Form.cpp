@@ -84,7 +84,7 @@ void Form::FocusControl(Control* target)
 Control* Form::FirstFocusable() const
 {
     for (Control* c : controls_)
-        if (c->CanFocus() && c->Enabled() && c->Visible())
+        if (c->CanFocus() && c->Enabled() && c->Showing())
             return c;
     return nullptr;
 }

@@ -65,6 +65,13 @@ const std::vector<Expected> kPictures = {
     {"Editor Salva con nome.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Any},
     {"Editor Font.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Any},
     {"Editor Help.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Blue},
+    {"MOTRICE.jpg", "jpeg", {{180, 108}}, 200, Tone::Any},
+    {"SEMIRIMORCHIO.jpg", "jpeg", {{180, 108}}, 200, Tone::Any},
+    {"CONTAINER.jpg", "jpeg", {{180, 108}}, 200, Tone::Brown},
+    {"FILTRO.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Blue},
+    {"CERCA.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
+    {"EDIT.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
+    {"TABELLA.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) {

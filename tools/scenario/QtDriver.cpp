@@ -26,6 +26,10 @@
 #include <QStyleOptionButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextCursor>
@@ -179,7 +183,18 @@ struct QtDriver::Impl {
     // nothing to show, or an error.
     QAbstractItemView* OpenList(ui::Control& c, QComboBox* cb)
     {
-        Click(cb);
+        if (cb->isEditable()) {
+            // A list that takes typing opens from its arrow; a click on its text edits it.
+            QStyleOptionComboBox option;
+            option.initFrom(cb);
+            option.editable = true;
+            option.subControls = QStyle::SC_All;
+            const QRect arrow = cb->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxArrow, cb);
+            ClickAt(cb, arrow.center());
+        } else {
+            Click(cb);
+        }
         Settle();
         QAbstractItemView* view = cb->view();
         if (cb->count() == 0)
@@ -254,6 +269,21 @@ void QtDriver::Type(ui::Control& c, const std::string& text)
         Spin(c, text);
         return;
     }
+    if (auto* tv = qobject_cast<QTableView*>(w)) {
+        // The selected cell is clicked and the keys typed: the first opens the cell's editor.
+        const QModelIndex cell = tv->currentIndex();
+        if (!cell.isValid())
+            impl_->Stop(c.Name() + " non ha una cella scelta");
+        tv->scrollTo(cell);
+        Impl::ClickAt(tv->viewport(), tv->visualRect(cell).center());
+        Settle();
+        for (QChar ch : qt::ToQt(text)) {
+            QWidget* focused = QApplication::focusWidget();
+            TypeCharacter(focused && (focused == tv || tv->isAncestorOf(focused)) ? focused : tv, ch);
+        }
+        Settle();
+        return;
+    }
     QWidget* target = w;
     if (auto* cb = qobject_cast<QComboBox*>(w)) {
         if (!cb->lineEdit())
@@ -301,6 +331,23 @@ void QtDriver::Click(ui::Control& c)
 {
     if (c.Kind() == ui::ControlKind::MenuItem) {
         ClickMenuItem(static_cast<ui::MenuItem&>(c));
+        return;
+    }
+    if (c.Kind() == ui::ControlKind::TabSheet) {
+        // A page is reached by its tab, also while another page is in front.
+        QWidget* window = impl_->WindowOf(c.Owner());
+        QWidget* page = window->findChild<QWidget*>(qt::ToQt(c.Name()));
+        QTabWidget* tabs = nullptr;
+        for (QWidget* p = page ? page->parentWidget() : nullptr; p && !tabs; p = p->parentWidget())
+            tabs = qobject_cast<QTabWidget*>(p);
+        if (!tabs)
+            impl_->Stop("la pagina " + c.Owner().Name() + "." + c.Name() + " non ha una linguetta");
+        if (!window->isVisible() || !tabs->isVisible())
+            impl_->Stop("la finestra " + c.Owner().Name() + " non mostra le pagine");
+        Impl::Activate(window);
+        QTabBar* bar = tabs->tabBar();
+        Impl::ClickAt(bar, bar->tabRect(tabs->indexOf(page)).center());
+        Settle();
         return;
     }
     QWidget* w = impl_->WidgetOf(c);
@@ -364,6 +411,34 @@ void QtDriver::Choose(ui::Control& c, const Word& item)
         option.initFrom(rb);
         option.text = rb->text();
         Impl::ClickAt(rb, rb->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, rb).center());
+        Settle();
+        return;
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        if (!byIndex)
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == qt::ToQt(item.text))
+                    wanted = i;
+        if (wanted < 0 || wanted >= tabs->count())
+            impl_->Stop(c.Name() + " non ha la pagina " + item.text);
+        QTabBar* bar = tabs->tabBar();
+        Impl::ClickAt(bar, bar->tabRect(wanted).center());
+        Settle();
+        return;
+    }
+    if (auto* tv = qobject_cast<QTableView*>(w)) {
+        // A grid's item is a column: its cell on the current row is clicked.
+        QAbstractItemModel* model = tv->model();
+        if (!byIndex)
+            for (int i = 0; i < model->columnCount(); ++i)
+                if (model->headerData(i, Qt::Horizontal).toString() == qt::ToQt(item.text))
+                    wanted = i;
+        if (wanted < 0 || wanted >= model->columnCount())
+            impl_->Stop(c.Name() + " non ha la colonna " + item.text);
+        const int row = std::max(0, tv->currentIndex().row());
+        const QModelIndex cell = model->index(row, wanted);
+        tv->scrollTo(cell);
+        Impl::ClickAt(tv->viewport(), tv->visualRect(cell).center());
         Settle();
         return;
     }
@@ -605,6 +680,18 @@ std::optional<std::string> QtDriver::ShownText(ui::Control& c)
     }
     if (auto* cb = qobject_cast<QComboBox*>(w))
         return ProgramText(cb->currentText());
+    if (auto* tabs = qobject_cast<QTabWidget*>(w))
+        return ProgramText(tabs->tabText(tabs->currentIndex()));
+    if (auto* tv = qobject_cast<QTableView*>(w)) {
+        // The current row's cells joined with "|", as the program reads its grid.
+        const int row = tv->currentIndex().row();
+        if (row < 0)
+            return std::string();
+        QStringList cells;
+        for (int col = 0; col < tv->model()->columnCount(); ++col)
+            cells << tv->model()->index(row, col).data().toString();
+        return ProgramText(cells.join(QLatin1Char('|')));
+    }
     if (auto* sb = qobject_cast<QSpinBox*>(w))
         return ProgramText(sb->text());
     if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -614,14 +701,10 @@ std::optional<std::string> QtDriver::ShownText(ui::Control& c)
     if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
         return ProgramText(pe->toPlainText());
     if (auto* bar = qobject_cast<QStatusBar*>(w)) {
-        // The panels' texts joined with "|", as the program reads its status bar.
+        // What a status bar shows is its first panel.
         const auto panels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        if (!panels.isEmpty()) {
-            QStringList texts;
-            for (const QLabel* p : panels)
-                texts << p->text();
-            return ProgramText(texts.join(QLatin1Char('|')));
-        }
+        if (!panels.isEmpty())
+            return ProgramText(panels.front()->text());
         return ProgramText(bar->currentMessage());
     }
     return std::nullopt;
@@ -645,6 +728,10 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
             return yesNo(le->isReadOnly());
         if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
             return yesNo(pe->isReadOnly());
+        if (auto* cb = qobject_cast<QComboBox*>(w))
+            return yesNo(!cb->isEditable()); // a pick-only list takes no typing
+        if (auto* tv = qobject_cast<QTableView*>(w))
+            return yesNo(tv->editTriggers() == QAbstractItemView::NoEditTriggers);
         return std::nullopt;
     }
     if (prop == "checked") {
@@ -655,6 +742,10 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
     if (prop == "itemindex") {
         if (auto* cb = qobject_cast<QComboBox*>(w))
             return std::to_string(cb->currentIndex());
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            return std::to_string(tabs->currentIndex());
+        if (auto* tv = qobject_cast<QTableView*>(w))
+            return std::to_string(tv->currentIndex().column());
         if (qobject_cast<QGroupBox*>(w)) {
             const auto parts = RadioParts(w);
             for (size_t i = 0; i < parts.size(); ++i)
@@ -685,6 +776,21 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
         if (qobject_cast<QGroupBox*>(w)) {
             for (QRadioButton* rb : RadioParts(w))
                 add(rb->text());
+            return joined;
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs->tabText(i));
+            return joined;
+        }
+        if (auto* bar = qobject_cast<QStatusBar*>(w)) {
+            for (const QLabel* p : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                add(p->text());
+            return joined;
+        }
+        if (auto* tv = qobject_cast<QTableView*>(w)) {
+            for (int i = 0; i < tv->model()->columnCount(); ++i)
+                add(tv->model()->headerData(i, Qt::Horizontal).toString());
             return joined;
         }
         return std::nullopt;

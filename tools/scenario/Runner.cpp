@@ -540,7 +540,12 @@ Control* Runner::FindEnabledControl(const std::string& reference) const
         Stop("la finestra " + owner.Name() + " è dietro la finestra modale " + modal.back()->Name());
     if (!c->Enabled())
         Stop("il controllo " + c->Owner().Name() + "." + c->Name() + " è disattivato");
-    if (!c->Visible())
+    // A control on a page behind another is out of reach, as on screen; a page's tab is
+    // clickable while the page control shows.
+    const bool showing = c->Kind() == ControlKind::TabSheet
+                             ? c->Visible() && (!c->Parent() || c->Parent()->Showing())
+                             : c->Showing();
+    if (!showing)
         Stop("il controllo " + c->Owner().Name() + "." + c->Name() + " è nascosto");
     return c;
 }
@@ -704,6 +709,10 @@ void Runner::Action(const Line& line)
             dispatch([&] { dm->UserType(t); });
         else if (auto* cb = dynamic_cast<ui::ComboBox*>(c))
             dispatch([&] { cb->UserType(t); });
+        else if (auto* dcb = dynamic_cast<ui::DBComboBox*>(c); dcb && dcb->FreeText())
+            dispatch([&] { dcb->UserType(t); });
+        else if (auto* grid = dynamic_cast<ui::DBGrid*>(c))
+            dispatch([&] { grid->UserType(t); });
         else if (auto* se = dynamic_cast<ui::SpinEdit*>(c))
             dispatch([&] { se->UserSetValue(ToInt(t)); });
         else
@@ -763,6 +772,19 @@ void Runner::Action(const Line& line)
         } else if (auto* drg = dynamic_cast<ui::DBRadioGroup*>(c)) {
             const int i = indexIn(drg->Items());
             dispatch([&] { drg->UserChoose(i); });
+        } else if (auto* pages = dynamic_cast<ui::PageControl*>(c)) {
+            std::vector<std::string> captions;
+            for (const ui::TabSheet* page : pages->Pages())
+                captions.push_back(page->Caption());
+            const int i = indexIn(captions);
+            dispatch([&] { pages->UserChoose(i); });
+        } else if (auto* grid = dynamic_cast<ui::DBGrid*>(c)) {
+            // A grid's item is a column: its cell on the current row is clicked.
+            std::vector<std::string> titles;
+            for (const ui::GridColumn& col : grid->Columns())
+                titles.push_back(col.title.empty() ? col.field : col.title);
+            const int i = indexIn(titles);
+            dispatch([&] { grid->UserSelectColumn(i); });
         } else if (auto* lv = dynamic_cast<ui::ListView*>(c)) {
             std::vector<std::string> captions;
             for (const auto& r : lv->Rows())

@@ -5,9 +5,11 @@
 // (after the import and the calculation), stivaggio.png (the stowage window with a pallet,
 // calculated and confirmed), dislocazione.png (the dislocation window, containers on the
 // pallet), stivaggio_mezzo.png (the stowage window straight into the hold, before its
-// "CALCOLA"), costo.png, progress.png, about.png, splash.png.
-// (after the import and the calculation), costo.png, progress.png, about.png, splash.png,
-// editor.png and editor_trova.png (the text editor, a word found, the find dialog over it).
+// "CALCOLA"), costo.png, progress.png, about.png, splash.png, the catalogue windows
+// (contenitori.png, contenitori_tabella.png, contenitori_filtro.png, pallet.png,
+// separatori.png, separatori_tabella.png, automezzi.png, automezzi_tabella.png), the filter
+// window (filtro.png), editor.png and editor_trova.png (the text editor, a word found, the
+// find dialog over it).
 // Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
 #include "app/Program.h"
@@ -30,6 +32,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -180,6 +183,67 @@ bool PictureEditor(app::Program& program, qt::QtHost& host, const fs::path& out)
     return ok && saved;
 }
 
+// Runs `inside` from within the modal loop of the window that `open` shows. What it does to
+// the windows goes through the application's dispatcher, one user action at a time, so that
+// the views show it before a picture is taken.
+void InsideModal(app::Program& program, const std::function<void()>& open,
+                 const std::function<void()>& inside)
+{
+    QTimer::singleShot(300, inside);
+    program.app.Dispatch(open);
+}
+
+// The catalogue windows, each on a record worth showing, with their grid page; the filter
+// window as the containers catalogue shows it, and the grid it leaves filtered.
+void WorkCatalogues(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
+{
+    auto act = [&program](const std::function<void()>& action) { program.app.Dispatch(action); };
+    auto& m = program.Window<velcaro::analysis::TMainForm>();
+    auto& contenitori = program.Window<velcaro::catalogues::TfTabellaContenitori>();
+    auto& filtro = program.Window<velcaro::catalogues::TfFiltraggioRicerche>();
+    InsideModal(program, [&] { m.sbContenitori.UserClick(); }, [&] {
+        act([&] { contenitori.Grid().UserClickRow(6); }); // 1200 × 800 × 975 mm
+        ok = Save(host.WindowOf(contenitori), out / "contenitori.png") && ok;
+        act([&] { contenitori.TablePage().UserClick(); });
+        ok = Save(host.WindowOf(contenitori), out / "contenitori_tabella.png") && ok;
+        InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); }, [&] {
+            act([&] { filtro.cbFiltroAttivo.UserSetChecked(true); });
+            act([&] { filtro.cbFiltraggioFamiglia.UserChoose("CASSETTA ODETTE"); });
+            ok = Save(host.WindowOf(filtro), out / "filtro.png") && ok;
+            act([&] { filtro.BitBtn3.UserClick(); });
+        });
+        ok = Save(host.WindowOf(contenitori), out / "contenitori_filtro.png") && ok;
+        InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); },
+                    [&] { act([&] { filtro.BitBtn2.UserClick(); }); });
+        act([&] { contenitori.CancelBtn.UserClick(); });
+    });
+    auto& pallet = program.Window<velcaro::catalogues::TfTabellaPallet>();
+    InsideModal(program, [&] { m.sbTabellaPallet.UserClick(); }, [&] {
+        ok = Save(host.WindowOf(pallet), out / "pallet.png") && ok;
+        act([&] { pallet.CancelBtn.UserClick(); });
+    });
+    auto& separatori = program.Window<velcaro::catalogues::TfTabellaSeparatori>();
+    InsideModal(program, [&] { m.sbSeparatori.UserClick(); }, [&] {
+        act([&] { separatori.Grid().UserClickRow(2); });
+        ok = Save(host.WindowOf(separatori), out / "separatori.png") && ok;
+        act([&] { separatori.TablePage().UserClick(); });
+        ok = Save(host.WindowOf(separatori), out / "separatori_tabella.png") && ok;
+        act([&] { separatori.CancelBtn.UserClick(); });
+    });
+    auto& automezzi = program.Window<velcaro::catalogues::TfAutomezzi>();
+    InsideModal(program, [&] { m.sbAutomezzi.UserClick(); }, [&] {
+        // A description being changed: the status bar tells.
+        act([&] {
+            dynamic_cast<ui::DBEdit&>(*automezzi.FindControl("dbeDescrizione"))
+                .UserType("Semirimorchio telonato ribassato");
+        });
+        ok = Save(host.WindowOf(automezzi), out / "automezzi.png") && ok;
+        act([&] { automezzi.TablePage().UserClick(); });
+        ok = Save(host.WindowOf(automezzi), out / "automezzi_tabella.png") && ok;
+        act([&] { automezzi.CancelBtn.UserClick(); });
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -256,6 +320,7 @@ int main(int argc, char** argv)
         ok = Save(views.WindowOf(program.Window<velcaro::analysis::TAboutBox>()), out / "about.png") && ok;
         program.Window<velcaro::analysis::TAboutBox>().Hide();
         ok = PictureEditor(program, host, out) && ok;
+        WorkCatalogues(program, host, out, ok);
     }
     return ok ? 0 : 1;
 }
