@@ -2,6 +2,7 @@
 
 #include "analysis/Calculation.h"
 #include "analysis/uSplash.h"
+#include "catalogues/uTabelle.h"
 #include "catalogues/FamilyList.h"
 #include "platform/Cifrel.h"
 #include "platform/text/Conversions.h"
@@ -132,10 +133,10 @@ TMainForm::TMainForm(ui::Application& app, data::TdmModuloDati& dmRef, data::Ana
     sbMezzo.OnClick = [this] { sbMezzo_Click(); };
     // The catalogue and editor windows are opened by name: a build without them offers
     // the buttons and they do nothing.
-    sbContenitori.OnClick = [this] { ShowModalIfThere(App().FindForm("fTabellaContenitori")); };
-    sbTabellaPallet.OnClick = [this] { ShowModalIfThere(App().FindForm("fTabellaPallet")); };
-    sbSeparatori.OnClick = [this] { ShowModalIfThere(App().FindForm("fTabellaSeparatori")); };
-    sbAutomezzi.OnClick = [this] { ShowModalIfThere(App().FindForm("fAutomezzi")); };
+    sbContenitori.OnClick = [this] { sbContenitoriClick(); };
+    sbTabellaPallet.OnClick = [this] { sbTabellaPalletClick(); };
+    sbSeparatori.OnClick = [this] { sbSeparatoriClick(); };
+    sbAutomezzi.OnClick = [this] { sbAutomezziClick(); };
     sbEditor.OnClick = [this] { ShowModalIfThere(App().FindForm("fEditor")); };
     bbHelp.OnClick = [this] { bbHelpClick(); };
     bbSplash.OnClick = [this] { bbSplashClick(); };
@@ -200,6 +201,8 @@ void TMainForm::cbNormalizzatoCloseUp()
 {
     if (cbNormalizzato.KeyValue().empty())
         return;
+    contenitoreScelto_ = dm.tbContenitoriAppoggioID->AsInteger();
+    famigliaContenitoreScelto_ = cbCategorieContenitori.Text();
     eLarghezzaUtile.SetText(dm.tbContenitoriAppoggioLarghezzaUtile->AsString());
     eLunghezzaUtile.SetText(dm.tbContenitoriAppoggioLunghezzaUtile->AsString());
     eAltezzaUtile.SetText(dm.tbContenitoriAppoggioAltezzaUtile->AsString());
@@ -261,6 +264,8 @@ void TMainForm::DBlcbTipoCloseUp()
         dbePesoSeparatore.SetText("0");
         dbeSpessoreSeparatore.SetText("0");
     }
+    if (!DBlcbTipo.KeyValue().empty())
+        separatoreScelto_ = dm.tbSeparatoriAppoggioID->AsInteger();
     state.ExcelTramezzi.Costo = dm.tbSeparatoriAppoggioCosto->AsFloat();
     state.ExcelTramezzi.Grammatura = dm.tbSeparatoriAppoggioGrammatura->AsInteger();
 }
@@ -269,6 +274,7 @@ void TMainForm::cbMezzoCloseUp()
 {
     if (cbMezzo.KeyValue().empty())
         return;
+    mezzoScelto_ = dm.tbAutomezziID->AsInteger();
     eLarghezzaMezzo.SetText(dm.tbAutomezziLarghezza->AsString());
     eLunghezzaMezzo.SetText(dm.tbAutomezziLunghezza->AsString());
     eAltezzaMezzo.SetText(dm.tbAutomezziAltezza->AsString());
@@ -623,5 +629,107 @@ void TMainForm::bbSplashClick()
 }
 
 void TMainForm::bbCloseClick() { Close(); }
+
+// ---- the catalogues -----------------------------------------------------------------------
+
+// A list over a catalogue of any size is read again only when the catalogue changed.
+void TMainForm::sbContenitoriClick()
+{
+    const int writes = dm.CatalogueWrites(dm.tbContenitori);
+    ShowModalIfThere(App().Find<catalogues::TfTabellaContenitori>());
+    if (dm.CatalogueWrites(dm.tbContenitori) != writes)
+        ContenitoriCambiati();
+}
+
+// The pallets are listed by the stowage window, which reads its list as it opens.
+void TMainForm::sbTabellaPalletClick()
+{
+    const int writes = dm.CatalogueWrites(dm.tbPallet);
+    ShowModalIfThere(App().Find<catalogues::TfTabellaPallet>());
+    if (dm.CatalogueWrites(dm.tbPallet) != writes && dm.tbPalletAppoggio.Active())
+        dm.tbPalletAppoggio.Refresh();
+}
+
+void TMainForm::sbSeparatoriClick()
+{
+    const int writes = dm.CatalogueWrites(dm.tbSeparatori);
+    ShowModalIfThere(App().Find<catalogues::TfTabellaSeparatori>());
+    if (dm.CatalogueWrites(dm.tbSeparatori) != writes)
+        SeparatoriCambiati();
+}
+
+// The vehicles window moves the cursor of the vehicle list itself: the chosen vehicle is
+// found again even when nothing was written.
+void TMainForm::sbAutomezziClick()
+{
+    ShowModalIfThere(App().Find<catalogues::TfAutomezzi>());
+    AutomezziCambiati();
+}
+
+void TMainForm::ContenitoriCambiati()
+{
+    store::Table& t = dm.tbContenitoriAppoggio;
+    if (!t.Active())
+        return; // the tables could not be opened at start-up
+    t.Refresh();
+    if (cbNormalizzato.KeyValue().empty() || contenitoreScelto_ == 0)
+        return;
+    if (t.Locate("ID", contenitoreScelto_)) {
+        cbNormalizzato.SetKeyValue(dm.tbContenitoriAppoggioDescrizione->AsString());
+        cbNormalizzatoCloseUp();
+        return;
+    }
+    // Listed under another family since it was chosen: its figures stay, as after a change of
+    // family. Gone from the family it was chosen in (deleted, or moved to another family): it
+    // can no longer be the model of a calculation.
+    if (cbCategorieContenitori.Text() != famigliaContenitoreScelto_)
+        return;
+    cbNormalizzato.SetKeyValue("");
+    contenitoreScelto_ = 0;
+    for (ui::Edit* e : {&eLarghezzaUtile, &eLunghezzaUtile, &eAltezzaUtile, &eLarghezzaEsterna,
+                        &eLunghezzaEsterna, &eAltezzaEsterna, &eTara, &ePortataMassima})
+        e->SetText("");
+}
+
+void TMainForm::SeparatoriCambiati()
+{
+    store::Table& t = dm.tbSeparatoriAppoggio;
+    if (!t.Active())
+        return; // the tables could not be opened at start-up
+    t.Refresh();
+    const bool chosen = !DBlcbTipo.KeyValue().empty() && separatoreScelto_ != 0;
+    if (chosen && t.Locate("ID", separatoreScelto_)) {
+        DBlcbTipo.SetKeyValue(dm.tbSeparatoriAppoggioDescrizione->AsString());
+        DBlcbTipoCloseUp();
+        return;
+    }
+    // Nothing chosen (any more): the two read-outs show "0", as before a choice.
+    DBlcbTipo.SetKeyValue("");
+    separatoreScelto_ = 0;
+    dbePesoSeparatore.SetText("0");
+    dbeSpessoreSeparatore.SetText("0");
+}
+
+// The chosen vehicle becomes current again, so that the calculation reads the vehicle the
+// window shows.
+void TMainForm::AutomezziCambiati()
+{
+    store::Table& t = dm.tbAutomezzi;
+    if (!t.Active())
+        return; // the tables could not be opened at start-up
+    t.Refresh();
+    if (cbMezzo.KeyValue().empty() || mezzoScelto_ == 0)
+        return;
+    if (t.Locate("ID", mezzoScelto_)) {
+        cbMezzo.SetKeyValue(dm.tbAutomezziDescrizione->AsString());
+        cbMezzoCloseUp();
+        return;
+    }
+    cbMezzo.SetKeyValue("");
+    mezzoScelto_ = 0;
+    for (ui::Edit* e : {&eLunghezzaMezzo, &eLarghezzaMezzo, &eAltezzaMezzo})
+        e->SetText("");
+    sbMezzo.SetEnabled(false);
+}
 
 } // namespace velcaro::analysis

@@ -35,6 +35,11 @@ public:
     void bbHelpClick();
     void bbSplashClick();
     void bbCloseClick();
+    // The catalogue windows; once one closes, the lists offer the catalogue as it now is.
+    void sbContenitoriClick();
+    void sbTabellaPalletClick();
+    void sbSeparatoriClick();
+    void sbAutomezziClick();
 
     // The error summary (false) or the "Procedere con il Calcolo?" question (true: returns
     // whether the user answered Yes). Also used by the stowage and dislocation windows.
@@ -111,6 +116,19 @@ private:
     Contenitore ContenitoreScelto();
     void ScriviSoluzioni(const std::array<RigaSoluzione, kNumeroSoluzioni>& rows);
     void ScriviRecordCalcolo();
+    // After a catalogue has been edited: the lists re-read their range, and a chosen model,
+    // separator or vehicle is found again by its record number (a renamed one keeps its
+    // place, its figures are read again; one no longer there is no longer chosen).
+    void ContenitoriCambiati();
+    void SeparatoriCambiati();
+    void AutomezziCambiati();
+
+    // The records chosen in the three lists, by record number, and the family the model was
+    // chosen in.
+    std::int64_t contenitoreScelto_ = 0;
+    std::string famigliaContenitoreScelto_;
+    std::int64_t separatoreScelto_ = 0;
+    std::int64_t mezzoScelto_ = 0;
 };
 
 // The masked edits' mask and the text of an edit that holds no entry.

@@ -2,13 +2,8 @@
 // scenario runner's Qt driver): start-up to the main window, choosing a container family,
 // with the shipped catalogue and with 100 000 more containers; the "Calcola" click until the
 // quantity window is painted.
-#include "BenchProgramDir.h"
-#include "app/Program.h"
-#include "app/StartupOrder.h"
-#include "platform/store/Database.h"
-#include "platform/ui/DialogLog.h"
+#include "BenchSession.h"
 #include "report/uFunction_Procedure.h"
-#include "tools/scenario/QtDriver.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -27,55 +22,8 @@ namespace {
 using namespace velcaro;
 namespace fs = std::filesystem;
 
-// A program folder whose catalogue holds `extra` more containers in three families.
-std::string CatalogueDir(int extra)
-{
-    static std::map<int, std::string> made;
-    if (auto it = made.find(extra); it != made.end())
-        return it->second;
-    std::string pattern = (fs::temp_directory_path() / "velcaro-bench-big-XXXXXX").string();
-    const std::string dir = mkdtemp(pattern.data());
-    fs::copy(BenchProgramDir(), dir, fs::copy_options::recursive);
-    auto db = store::Database::Open((fs::path(dir) / "Dati" / "Velcaro.db").string());
-    db->Exec("INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, Lunghezza, Altezza, "
-             "\"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", \"Portata Massima\", Tara, "
-             "Costo, NeedPallet) VALUES ('T1', 'CASSA di LEGNO', 'Cassa prova', 800, 1200, 560, 750, "
-             "1150, 500, 400, 25.5, 50.5, 1)");
-    if (extra > 0)
-        db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                 std::to_string(extra) +
-                 ") INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, Lunghezza, "
-                 "Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", "
-                 "\"Portata Massima\", Tara, Costo, NeedPallet) SELECT 'X' || i, CASE i % 3 WHEN 0 "
-                 "THEN 'CASSA di LEGNO' WHEN 1 THEN 'CASSONE METALLICO' ELSE 'SCATOLA di CARTONE' "
-                 "END, 'Contenitore ' || i, 800, 1200, 600, 760, 1160, 560, 400, 25, 50, 1 FROM n");
-    made[extra] = dir;
-    return dir;
-}
-
-// The program with its views, driven as a user would.
-struct Session {
-    ui::DialogLog log;
-    scenario::QtDriver driver{log, [](const std::string& m) { throw std::runtime_error(m); }};
-    std::unique_ptr<app::Program> program;
-    std::function<void(ui::Form&)> onModal = [this](ui::Form& f) { driver.Close(f); };
-
-    explicit Session(const std::string& dir)
-    {
-        program = std::make_unique<app::Program>(driver.Host(), dir);
-        app::StartOptions options;
-        options.splashDelay = false;
-        driver.Install(*program, options, [this](ui::Form& f) { onModal(f); }, [] {});
-        program->Start(options);
-        driver.Settle();
-    }
-    ~Session()
-    {
-        driver.Reset();
-        program.reset();
-    }
-    void Choose(ui::Control& c, const std::string& item) { driver.Choose(c, scenario::Word{item, true}); }
-};
+using bench::CatalogueDir;
+using bench::Session;
 
 void PeakMemory(benchmark::State& state)
 {

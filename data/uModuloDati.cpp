@@ -1,5 +1,6 @@
 #include "data/uModuloDati.h"
 
+#include "data/CatalogueChecks.h"
 #include "data/Schema.h"
 #include "platform/Error.h"
 
@@ -43,6 +44,24 @@ TdmModuloDati::TdmModuloDati(std::string programDir)
 
     tbContenitori.OnCalcFields = [this](Table& t) { tbContenitoriCalcFields(t); };
     tbAutomezzi.OnCalcFields = [this](Table& t) { tbAutomezziCalcFields(t); };
+
+    dsContenitori.OnStateChange = [this](store::DataSource& s) { dsContenitoriStateChange(s); };
+    dsContenitori.OnUpdateData = [this](store::DataSource& s) { dsContenitoriUpdateData(s); };
+    dsPallet.OnStateChange = [this](store::DataSource& s) { dsPalletStateChange(s); };
+    dsPallet.OnUpdateData = [this](store::DataSource& s) { dsPalletUpdateData(s); };
+    dsSeparatori.OnStateChange = [this](store::DataSource& s) { dsSeparatoriStateChange(s); };
+    dsSeparatori.OnUpdateData = [this](store::DataSource& s) { dsSeparatoriUpdateData(s); };
+    dsAutomezzi.OnStateChange = [this](store::DataSource& s) { dsAutomezziStateChange(s); };
+    dsAutomezzi.OnUpdateData = [this](store::DataSource& s) { dsAutomezziUpdateData(s); };
+    tbContenitori.BeforePost = [this](Table& t) { tbContenitoriBeforePost(t); };
+    tbPallet.BeforePost = [this](Table& t) { tbPalletBeforePost(t); };
+    tbSeparatori.BeforePost = [this](Table& t) { tbSeparatoriBeforePost(t); };
+    tbAutomezzi.BeforePost = [this](Table& t) { tbAutomezziBeforePost(t); };
+    int i = 0;
+    for (Table* t : {&tbContenitori, &tbPallet, &tbSeparatori, &tbAutomezzi}) {
+        int* count = &writes_[i++];
+        t->AfterPost = t->AfterDelete = [count](Table&) { ++*count; };
+    }
 }
 
 TdmModuloDati::~TdmModuloDati() { CloseCursors(); }
@@ -296,5 +315,82 @@ void TdmModuloDati::tbAutomezziCalcFields(Table& /*dataSet*/)
                                                  tbAutomezziLarghezza->AsFloat(),
                                                  tbAutomezziAltezza->AsFloat()));
 }
+
+// ---- the catalogue data sources (Part 6.1) ----------------------------------------------
+
+std::string TableStateText(store::DataSetState state)
+{
+    const char* what = "LETTURA";
+    switch (state) {
+    case store::DataSetState::Edit: what = "MODIFICA"; break;
+    case store::DataSetState::Insert: what = "NUOVO RECORD"; break;
+    case store::DataSetState::SetKey: what = "FILTRA RECORD"; break;
+    default: break;
+    }
+    return std::string("STATO della TABELLA:  ") + what;
+}
+
+int TdmModuloDati::CatalogueWrites(const store::Table& catalogue) const
+{
+    const Table* tables[] = {&tbContenitori, &tbPallet, &tbSeparatori, &tbAutomezzi};
+    for (int i = 0; i < 4; ++i)
+        if (tables[i] == &catalogue)
+            return writes_[i];
+    return 0;
+}
+
+void TdmModuloDati::AttachCatalogueWindow(store::DataSource& source, CatalogueWindowLink* window)
+{
+    if (&source == &dsContenitori)
+        fTabellaContenitori_ = window;
+    else if (&source == &dsPallet)
+        fTabellaPallet_ = window;
+    else if (&source == &dsSeparatori)
+        fTabellaSeparatori_ = window;
+    else if (&source == &dsAutomezzi)
+        fAutomezzi_ = window;
+    else
+        throw Error("La sorgente dati non è di un catalogo.");
+}
+
+// Windows are created after the data module: until a window is there, no text is set.
+void TdmModuloDati::ShowTableState(CatalogueWindowLink* window, store::DataSource& source)
+{
+    if (window)
+        window->ShowTableState(TableStateText(source.State()));
+}
+
+// Asked before every write, whatever writes it (OK, the navigator's post, a move to another
+// record, the grid). No drops the edit: the record gets back its stored values, or the new
+// record goes, and the user is back on Codice. A move over an edit that changed nothing
+// writes nothing, so nothing is asked.
+void TdmModuloDati::ConfirmWrite(CatalogueWindowLink* window, store::DataSource& source)
+{
+    Table* t = source.DataSet();
+    if (!window || !t)
+        return;
+    const bool inserting = t->State() == store::DataSetState::Insert;
+    const bool edited = t->State() == store::DataSetState::Edit && t->Modified();
+    if (!inserting && !edited)
+        return;
+    if (window->ConfirmChange(kConfermaModifica))
+        return;
+    t->Cancel();
+    window->FocusCodice();
+}
+
+void TdmModuloDati::dsContenitoriStateChange(store::DataSource& s) { ShowTableState(fTabellaContenitori_, s); }
+void TdmModuloDati::dsContenitoriUpdateData(store::DataSource& s) { ConfirmWrite(fTabellaContenitori_, s); }
+void TdmModuloDati::dsPalletStateChange(store::DataSource& s) { ShowTableState(fTabellaPallet_, s); }
+void TdmModuloDati::dsPalletUpdateData(store::DataSource& s) { ConfirmWrite(fTabellaPallet_, s); }
+void TdmModuloDati::dsSeparatoriStateChange(store::DataSource& s) { ShowTableState(fTabellaSeparatori_, s); }
+void TdmModuloDati::dsSeparatoriUpdateData(store::DataSource& s) { ConfirmWrite(fTabellaSeparatori_, s); }
+void TdmModuloDati::dsAutomezziStateChange(store::DataSource& s) { ShowTableState(fAutomezzi_, s); }
+void TdmModuloDati::dsAutomezziUpdateData(store::DataSource& s) { ConfirmWrite(fAutomezzi_, s); }
+
+void TdmModuloDati::tbContenitoriBeforePost(Table& t) { CheckContenitore(t); }
+void TdmModuloDati::tbPalletBeforePost(Table& t) { CheckPallet(t); }
+void TdmModuloDati::tbSeparatoriBeforePost(Table& t) { CheckSeparatore(t); }
+void TdmModuloDati::tbAutomezziBeforePost(Table& t) { CheckAutomezzo(t); }
 
 } // namespace velcaro::data

@@ -17,6 +17,25 @@
 
 namespace velcaro::data {
 
+// What the data module's events on a catalogue's data source need of the catalogue window
+// (Part 6.1): the first panel of its status bar, the confirmation box and its Codice control.
+// The window attaches itself when it is made and detaches as it goes; while no window is
+// attached the events set no text and ask nothing.
+class CatalogueWindowLink {
+public:
+    virtual void ShowTableState(const std::string& text) = 0;
+    // The question with Yes and No; true for Yes.
+    virtual bool ConfirmChange(const std::string& question) = 0;
+    virtual void FocusCodice() = 0;
+
+protected:
+    ~CatalogueWindowLink() = default;
+};
+
+// "STATO della TABELLA:  MODIFICA" and the other three, by the cursor's state.
+std::string TableStateText(store::DataSetState state);
+inline constexpr const char* kConfermaModifica = "Confermi la modifica?";
+
 class TdmModuloDati {
 public:
     // programDir is the program folder; the database "Velcaro" is its Dati/Velcaro.db.
@@ -44,6 +63,30 @@ public:
 
     void tbContenitoriCalcFields(store::Table& dataSet);
     void tbAutomezziCalcFields(store::Table& dataSet);
+
+    // How many records have been written to or deleted from the table through the catalogue
+    // cursor on it (tbContenitori, tbPallet, tbSeparatori, tbAutomezzi) since the start: the
+    // main window reads its lists again only when a catalogue changed.
+    int CatalogueWrites(const store::Table& catalogue) const;
+
+    // The catalogue window that shows a catalogue data source (dsContenitori, dsPallet,
+    // dsSeparatori, dsAutomezzi); nullptr detaches it. Any other source throws.
+    void AttachCatalogueWindow(store::DataSource& source, CatalogueWindowLink* window);
+
+    // The table-state text and the confirmation of changes of the four catalogue sources.
+    void dsContenitoriStateChange(store::DataSource& source);
+    void dsContenitoriUpdateData(store::DataSource& source);
+    void dsPalletStateChange(store::DataSource& source);
+    void dsPalletUpdateData(store::DataSource& source);
+    void dsSeparatoriStateChange(store::DataSource& source);
+    void dsSeparatoriUpdateData(store::DataSource& source);
+    void dsAutomezziStateChange(store::DataSource& source);
+    void dsAutomezziUpdateData(store::DataSource& source);
+    // Values that would break a later calculation are refused before the write.
+    void tbContenitoriBeforePost(store::Table& dataSet);
+    void tbPalletBeforePost(store::Table& dataSet);
+    void tbSeparatoriBeforePost(store::Table& dataSet);
+    void tbAutomezziBeforePost(store::Table& dataSet);
 
     store::Table tbContenitori;
     store::Table tbContenitoriAppoggio;
@@ -183,9 +226,17 @@ private:
     // corrupt file is reported by the first cursor that opens, as any open error.
     void EnsureDatabase();
 
+    void ShowTableState(CatalogueWindowLink* window, store::DataSource& source);
+    void ConfirmWrite(CatalogueWindowLink* window, store::DataSource& source);
+
     std::string programDir_;
     std::string dbPath_;
     std::shared_ptr<store::Database> db_;
+    CatalogueWindowLink* fTabellaContenitori_ = nullptr;
+    CatalogueWindowLink* fTabellaPallet_ = nullptr;
+    CatalogueWindowLink* fTabellaSeparatori_ = nullptr;
+    CatalogueWindowLink* fAutomezzi_ = nullptr;
+    int writes_[4] = {0, 0, 0, 0}; // contenitori, pallet, separatori, automezzi
 };
 
 // Volumes in cubic metres from sides in millimetres, in the order of operations the

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -31,7 +33,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -95,6 +101,14 @@ std::vector<const char*> ClassesFor(ControlKind k) {
         return {"QTableView"};
     case ControlKind::DBNavigator:
         return {"QWidget", "QFrame"};
+    case ControlKind::MainMenu:
+        return {"QMenuBar"};
+    case ControlKind::MenuItem:
+        return {}; // made by the binder inside its menu bar
+    case ControlKind::PageControl:
+        return {"QTabWidget"};
+    case ControlKind::TabSheet:
+        return {"QWidget"};
     }
     return {};
 }
@@ -278,6 +292,58 @@ void Discard(QAbstractButton* b) {
     b->deleteLater();
 }
 
+// The editor of a grid cell: a line, or a list that also takes typing when the column has a
+// pick list. Each key goes to the model at once, as in a data edit; the model's field holds
+// the value, so nothing is written back when the editor closes.
+class GridCellEditor : public QStyledItemDelegate {
+public:
+    GridCellEditor(const ui::DBGrid& grid, std::function<void(const std::string&)> typed,
+                   bool& editing, QObject* parent)
+        : QStyledItemDelegate(parent), grid_(grid), typed_(std::move(typed)), editing_(editing) {}
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        editing_ = false;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
+    {
+        const auto& columns = grid_.Columns();
+        const auto col = static_cast<size_t>(index.column());
+        auto typed = typed_;
+        editing_ = true;
+        if (col < columns.size() && !columns[col].pickList.empty()) {
+            auto* cb = new QComboBox(parent);
+            cb->setEditable(true);
+            cb->addItems(ToQtList(columns[col].pickList));
+            connect(cb, &QComboBox::currentTextChanged, cb,
+                    [typed](const QString& t) { typed(FromQt(t)); });
+            return cb;
+        }
+        auto* le = new QLineEdit(parent);
+        connect(le, &QLineEdit::textEdited, le, [typed](const QString& t) { typed(FromQt(t)); });
+        return le;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+            const QSignalBlocker block(cb);
+            cb->setEditText(text);
+        } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+            le->setText(text);
+        }
+    }
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+private:
+    const ui::DBGrid& grid_;
+    std::function<void(const std::string&)> typed_;
+    bool& editing_;
+};
+
 constexpr ui::NavButton kAllNavButtons[] = {
     ui::NavButton::First,  ui::NavButton::Prior,  ui::NavButton::Next, ui::NavButton::Last,
     ui::NavButton::Insert, ui::NavButton::Delete, ui::NavButton::Edit, ui::NavButton::Post,
@@ -293,6 +359,8 @@ std::vector<std::string> Binder::Problems(const ui::Form& form, const QWidget* r
     if (!root)
         return {"nessun widget per la finestra '" + form.Name() + "'"};
     for (const ui::Control* c : form.Controls()) {
+        if (c->Kind() == ControlKind::MenuItem)
+            continue; // its menu bar makes it
         const QString name = ToQt(c->Name());
         const auto found = root->findChildren<QWidget*>(name);
         const std::string what = "'" + c->Name() + "' (" + ui::KindName(c->Kind()) + ")";
@@ -318,6 +386,8 @@ Binder::Binder(ui::Form& form, QWidget* root) : form_(&form), root_(root) {
         throw Error(text);
     }
     for (ui::Control* c : form.Controls()) {
+        if (c->Kind() == ControlKind::MenuItem)
+            continue; // shown and connected by its menu bar's entry
         auto e = std::make_unique<Entry>();
         e->control = c;
         e->widget = root->findChild<QWidget*>(ToQt(c->Name()));
@@ -550,6 +620,30 @@ void Binder::Connect(Entry& e) {
                 Forward([&e, &t] { static_cast<ui::ComboBox*>(e.control)->UserType(FromQt(t)); });
             });
         }
+        if (c->Kind() == ControlKind::DBComboBox) {
+            // A list that also takes typed text is an editable box; a pick-only one is not.
+            const bool freeText = static_cast<ui::DBComboBox*>(c)->FreeText();
+            cb->setEditable(freeText);
+            if (freeText) {
+                cb->setInsertPolicy(QComboBox::NoInsert);
+                connect(cb->lineEdit(), &QLineEdit::textEdited, this, [this, &e](const QString& t) {
+                    if (syncing_)
+                        return;
+                    const std::string typed = FromQt(t);
+                    Typing(e, [&e, &typed] { static_cast<ui::DBComboBox*>(e.control)->UserType(typed); });
+                });
+            }
+        }
+        break;
+    }
+    case ControlKind::PageControl: {
+        auto* tw = static_cast<QTabWidget*>(w);
+        connect(tw, &QTabWidget::currentChanged, this, [this, &e](int index) {
+            if (syncing_ || index < 0)
+                return;
+            Forward([&e, index] { static_cast<ui::PageControl*>(e.control)->UserChoose(index); });
+            Sync(e); // the model may keep another page in front
+        });
         break;
     }
     case ControlKind::CheckBox:
@@ -589,24 +683,50 @@ void Binder::Connect(Entry& e) {
             else
                 Typing(e, [&e, &text] { static_cast<ui::DBMemo*>(e.control)->UserType(text); });
         });
+        ConnectMemoSelection(e, pe);
         break;
     }
     case ControlKind::DBGrid: {
         auto* tv = static_cast<QTableView*>(w);
-        e.grid = new GridModel(tv);
+        ui::Application* app = &form_->App();
+        e.grid = new GridModel(tv, [app](const std::string& m) { app->QueueError(m); });
         tv->setModel(e.grid);
         tv->setSelectionBehavior(QAbstractItemView::SelectRows);
         tv->setSelectionMode(QAbstractItemView::SingleSelection);
         tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        connect(tv->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, &e](const QModelIndex& current) {
+        auto* grid = static_cast<ui::DBGrid*>(c);
+        e.grid->editable = [grid](int column) { return grid->ColumnEditable(column); };
+        // A click on a cell moves to its record, then to its column.
+        connect(tv->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, &e, grid](const QModelIndex& current, const QModelIndex& previous) {
                     if (syncing_ || !current.isValid())
                         return;
-                    auto* grid = static_cast<ui::DBGrid*>(e.control);
                     const int row = current.row() + 1;
-                    Forward([grid, row] { grid->UserClickRow(row); });
+                    const int column = current.column();
+                    const bool rowMoved = !previous.isValid() || previous.row() != current.row();
+                    Forward([grid, row, column, rowMoved] {
+                        if (rowMoved)
+                            grid->UserClickRow(row);
+                        if (column != grid->SelectedIndex())
+                            grid->UserSelectColumn(column);
+                    });
                     Sync(e);
                 });
+        auto* editor = new GridCellEditor(
+            *grid,
+            [this, &e, grid](const std::string& typed) {
+                Typing(e, [grid, &typed] { grid->UserType(typed); });
+            },
+            e.cellEditing, tv);
+        tv->setItemDelegate(editor);
+        // Once the cell's editor closes, the grid shows the record as the cursor has it.
+        connect(editor, &QAbstractItemDelegate::closeEditor, this, [this, &e] {
+            const std::weak_ptr<int> alive = alive_;
+            QTimer::singleShot(0, this, [this, alive, &e] {
+                if (!alive.expired())
+                    Sync(e);
+            });
+        });
         break;
     }
     default:
@@ -866,7 +986,8 @@ void Binder::SyncCommon(Entry& e) {
     const ui::Control& c = *e.control;
     if (w->testAttribute(Qt::WA_Disabled) == c.Enabled())
         w->setEnabled(c.Enabled());
-    if (w->isHidden() == c.Visible())
+    // A page's tab widget shows one page at a time; the page control says which.
+    if (c.Kind() != ControlKind::TabSheet && w->isHidden() == c.Visible())
         w->setVisible(c.Visible());
     const QString tip = ToolTipOf(c.Hint());
     if (w->toolTip() != tip)
@@ -958,6 +1079,8 @@ void Binder::SyncKind(Entry& e) {
     case ControlKind::DBComboBox: {
         auto* cb = static_cast<QComboBox*>(w);
         const auto& model = static_cast<const ui::ListControl&>(*c);
+        if (e.typing)
+            break; // the box already shows what the user is typing
         SetComboItems(cb, ToQtList(model.Items()));
         const int index = c->Kind() == ControlKind::ComboBox ? model.ItemIndex()
                                                              : IndexIn(model.Items(), c->Text());
@@ -1045,31 +1168,66 @@ void Binder::SyncKind(Entry& e) {
         const QString text = Shown(c->Text());
         if (!e.typing && pe->toPlainText() != text)
             pe->setPlainText(text);
+        SyncMemoSelection(e);
         break;
     }
     case ControlKind::DBGrid: {
         auto* tv = static_cast<QTableView*>(w);
         const auto& model = static_cast<const ui::DBGrid&>(*c);
+        // A cell being typed in keeps its editor: the grid is drawn again once it closes.
+        if (e.typing || e.cellEditing)
+            break;
+        tv->setEditTriggers(model.ReadOnly() ? QAbstractItemView::NoEditTriggers
+                                             : QAbstractItemView::AnyKeyPressed |
+                                                   QAbstractItemView::DoubleClicked |
+                                                   QAbstractItemView::EditKeyPressed);
         QStringList titles;
         for (const auto& col : model.Columns())
             titles << ToQt(col.title.empty() ? col.field : col.title);
-        e.grid->SetContents(titles, model.Rows());
+        // The rows are read as the view shows them: a grid over any number of records costs
+        // the rows on screen.
+        e.grid->Show(titles, model.RowCount(),
+                     [&model](int first, int count) { return model.RowsAt(first, count); });
         for (size_t i = 0; i < model.Columns().size(); ++i)
             tv->setColumnWidth(static_cast<int>(i), model.Columns()[i].width);
         const int row = model.CurrentRow();
         QItemSelectionModel* sel = tv->selectionModel();
         if (row < 0) {
             sel->clear();
-        } else if (sel->currentIndex().row() != row || !sel->isRowSelected(row, {})) {
-            sel->setCurrentIndex(e.grid->index(row, 0),
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            tv->scrollTo(e.grid->index(row, 0));
+        } else if (sel->currentIndex().row() != row ||
+                   sel->currentIndex().column() != model.SelectedIndex() ||
+                   !sel->isRowSelected(row, {})) {
+            const QModelIndex cell = e.grid->index(row, std::max(0, model.SelectedIndex()));
+            sel->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            tv->scrollTo(cell);
         }
         break;
     }
+    case ControlKind::PageControl: {
+        auto* tw = static_cast<QTabWidget*>(w);
+        const auto& model = static_cast<const ui::PageControl&>(*c);
+        const auto& pages = model.Pages();
+        for (size_t i = 0; i < pages.size() && static_cast<int>(i) < tw->count(); ++i) {
+            const int at = static_cast<int>(i);
+            if (tw->tabText(at) != Shown(pages[i]->Caption()))
+                tw->setTabText(at, Shown(pages[i]->Caption()));
+            tw->setTabEnabled(at, pages[i]->Enabled());
+            tw->setTabVisible(at, pages[i]->Visible());
+        }
+        if (tw->currentIndex() != model.ActivePageIndex())
+            tw->setCurrentIndex(model.ActivePageIndex());
+        break;
+    }
+    case ControlKind::TabSheet:
+        break; // its tab belongs to the page control
     case ControlKind::DBNavigator:
         SyncNavigator(e);
         break;
+    case ControlKind::MainMenu:
+        SyncMenuBar(e);
+        break;
+    case ControlKind::MenuItem:
+        break; // shown by its menu bar
     }
 }
 
@@ -1080,7 +1238,7 @@ void Binder::SyncRadios(Entry& e) {
     const QStringList items = ToQtList(model.Items());
     const int columns = e.control->Kind() == ControlKind::RadioGroup
                             ? std::max(1, static_cast<const ui::RadioGroup&>(model).Columns())
-                            : 1;
+                            : std::max(1, static_cast<const ui::DBRadioGroup&>(model).Columns());
     bool same = e.columns == columns && e.parts.size() == static_cast<size_t>(items.size());
     for (size_t i = 0; same && i < e.parts.size(); ++i)
         same = e.parts[i] && e.parts[i]->text() == items[static_cast<qsizetype>(i)];
@@ -1326,6 +1484,147 @@ void Binder::SyncFocus(bool force) {
     ++syncing_; // the program moved the focus: no model event for it
     target->setFocus(Qt::OtherFocusReason);
     --syncing_;
+}
+
+} // namespace velcaro::qt
+
+// ---- memo selection and font; menus ---------------------------------------------------------
+
+namespace velcaro::qt {
+
+namespace {
+
+// A menu's layout as the model has it: names and separators, depth first. The bar is made
+// again only when it changes.
+void MenuShape(const ui::MenuItem& item, QString& shape) {
+    shape += ToQt(item.Name()) + QLatin1Char('(');
+    for (const ui::MenuItem* child : item.Items())
+        if (child)
+            MenuShape(*child, shape);
+        else
+            shape += QStringLiteral("-,");
+    shape += QStringLiteral("),");
+}
+
+} // namespace
+
+void Binder::ConnectMemoSelection(Entry& e, QPlainTextEdit* pe) {
+    if (e.control->Kind() != ControlKind::Memo)
+        return;
+    // The model follows the caret and the selection the user makes. On a text change the
+    // handler connected before this one has given the model the keys, and the caret is then
+    // where the typing left it.
+    auto follow = [this, &e, pe] {
+        if (syncing_)
+            return;
+        const QTextCursor cursor = pe->textCursor();
+        static_cast<ui::Memo*>(e.control)->UserSelect(
+            static_cast<std::size_t>(cursor.selectionStart()),
+            static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
+    };
+    connect(pe, &QPlainTextEdit::textChanged, this, follow);
+    connect(pe, &QPlainTextEdit::cursorPositionChanged, this, follow);
+    connect(pe, &QPlainTextEdit::selectionChanged, this, follow);
+}
+
+void Binder::SyncMemoSelection(Entry& e) {
+    if (e.control->Kind() != ControlKind::Memo || e.typing)
+        return;
+    auto* pe = static_cast<QPlainTextEdit*>(e.widget.data());
+    const auto& model = static_cast<const ui::Memo&>(*e.control);
+    const QString font = ToQt(model.Font());
+    if (pe->property("velcaroFont").toString() != font) {
+        pe->setProperty("velcaroFont", font);
+        QFont shown = QApplication::font(pe);
+        if (!font.isEmpty() && !shown.fromString(font))
+            shown.setFamily(font);
+        pe->setFont(shown);
+    }
+    const int length = std::max(0, pe->document()->characterCount() - 1);
+    const auto clamp = [length](std::size_t v) {
+        return static_cast<int>(std::min<std::size_t>(v, static_cast<std::size_t>(length)));
+    };
+    const int start = clamp(model.SelStart());
+    const int end = clamp(static_cast<std::size_t>(start) + std::min<std::size_t>(model.SelLength(), static_cast<std::size_t>(length)));
+    QTextCursor cursor = pe->textCursor();
+    if (cursor.selectionStart() == start && cursor.selectionEnd() == end)
+        return;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    pe->setTextCursor(cursor);
+    pe->ensureCursorVisible(); // what the program selects is shown, found text above all
+}
+
+void Binder::SyncMenuBar(Entry& e) {
+    auto* bar = static_cast<QMenuBar*>(e.widget.data());
+    const auto& model = static_cast<const ui::MainMenu&>(*e.control);
+    QString shape;
+    for (const ui::MenuItem* menu : model.Items())
+        MenuShape(*menu, shape);
+    if (bar->property("velcaroMenuShape").toString() != shape) {
+        // deleteLater: the action being triggered may be the one that changed the menu.
+        for (QAction* a : bar->actions()) {
+            bar->removeAction(a);
+            if (QMenu* m = a->menu())
+                m->deleteLater();
+            else
+                a->deleteLater();
+        }
+        for (ui::MenuItem* menu : model.Items())
+            bar->addAction(MakeMenuAction(*menu, bar));
+        bar->setProperty("velcaroMenuShape", shape);
+    }
+    for (ui::MenuItem* menu : model.Items())
+        SyncMenuItem(*menu, model, bar);
+}
+
+QAction* Binder::MakeMenuAction(ui::MenuItem& item, QWidget* parent) {
+    QAction* action = nullptr;
+    if (!item.Items().empty()) {
+        // Named by its action: the menu itself is a hidden popup until opened.
+        auto* menu = new QMenu(parent);
+        menu->setToolTipsVisible(true); // the hints of its items
+        for (ui::MenuItem* child : item.Items()) {
+            if (child)
+                menu->addAction(MakeMenuAction(*child, menu));
+            else
+                menu->addSeparator();
+        }
+        action = menu->menuAction();
+    } else {
+        action = new QAction(parent);
+        ui::MenuItem* model = &item;
+        connect(action, &QAction::triggered, this, [this, model] {
+            if (syncing_)
+                return;
+            CommitPending();
+            Forward([model] { model->UserClick(); });
+        });
+    }
+    action->setObjectName(ToQt(item.Name()));
+    return action;
+}
+
+void Binder::SyncMenuItem(ui::MenuItem& item, const ui::MainMenu& bar, QWidget* barWidget) {
+    auto* action = barWidget->findChild<QAction*>(ToQt(item.Name()));
+    if (!action)
+        return;
+    // A short-cut belongs to the first item that has it; another one shows it and is not
+    // reached by the key.
+    const QKeySequence keys = QKeySequence::fromString(ToQt(item.ShortCut()));
+    const bool owner = !item.ShortCut().empty() && bar.ShortCutOwner(item.ShortCut()) == &item;
+    QString text = Shown(item.Caption());
+    if (!item.ShortCut().empty() && !owner)
+        text += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+    action->setText(text);
+    action->setShortcut(owner ? keys : QKeySequence());
+    action->setEnabled(item.Enabled());
+    action->setVisible(item.Visible());
+    action->setToolTip(ToolTipOf(item.Hint()));
+    action->setStatusTip(Shown(item.Hint()));
+    for (ui::MenuItem* child : item.Items())
+        if (child)
+            SyncMenuItem(*child, bar, barWidget);
 }
 
 } // namespace velcaro::qt

@@ -25,7 +25,9 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
 class QLabel;
+class QPlainTextEdit;
 
 namespace velcaro::qt {
 
@@ -76,6 +78,7 @@ private:
         bool pendingError = false; // a data box holds text its field cannot take
         bool listOpen = false;     // the list's drop-down handler ran; a pick or close-up is due
         bool clickLost = false;    // a dialog took the release of the press that focused it
+        bool cellEditing = false;  // a grid cell's editor is open
         bool held = false;         // a refresh is due once the handler ends
     };
 
@@ -97,6 +100,11 @@ private:
     void SyncImage(Entry& e);
     void SyncForm();
     void SyncFocus(bool force);
+    void ConnectMemoSelection(Entry& e, QPlainTextEdit* pe);
+    void SyncMemoSelection(Entry& e);
+    void SyncMenuBar(Entry& e);
+    QAction* MakeMenuAction(ui::MenuItem& item, QWidget* parent);
+    void SyncMenuItem(ui::MenuItem& item, const ui::MainMenu& bar, QWidget* barWidget);
     void Typing(Entry& e, const std::function<void()>& action);
     void CommitDataEdit(Entry& e);
     void CommitPending();

@@ -21,6 +21,14 @@ void CursorRowsModel::SetSource(int columns, int rows, Reader reader)
     endResetModel();
 }
 
+void CursorRowsModel::ReadAgain(Reader reader)
+{
+    reader_ = std::move(reader);
+    blocks_.clear();
+    if (rows_ > 0 && columns_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+}
+
 int CursorRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int CursorRowsModel::columnCount(const QModelIndex& parent) const

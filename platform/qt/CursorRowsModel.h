@@ -25,6 +25,9 @@ public:
 
     // What the view shows from now on; the blocks read before are dropped.
     void SetSource(int columns, int rows, Reader reader);
+    // The same rows read afresh (a record changed, not how many there are): the blocks read
+    // before are dropped and the views keep their place.
+    void ReadAgain(Reader reader);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

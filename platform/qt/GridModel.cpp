@@ -2,59 +2,64 @@
 
 #include "platform/qt/QtText.h"
 
+#include <memory>
+
 namespace velcaro::qt {
-
-void GridModel::SetContents(QStringList titles, std::vector<std::vector<std::string>> rows) {
-    if (titles == titles_ && rows == rows_)
-        return;
-    beginResetModel();
-    titles_ = std::move(titles);
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-int GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int GridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
-}
 
 namespace {
 // A figure as the grids show it: digits with the regional separators, maybe a sign.
-bool LooksLikeFigure(const std::string& s) {
+bool LooksLikeFigure(const QString& s) {
     bool digit = false;
-    for (char c : s) {
-        if (c >= '0' && c <= '9')
+    for (QChar c : s) {
+        if (c.isDigit())
             digit = true;
-        else if (c != '.' && c != ',' && c != '-' && c != '+' && c != ' ')
+        else if (c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-') &&
+                 c != QLatin1Char('+') && c != QLatin1Char(' '))
             return false;
     }
     return digit;
 }
 } // namespace
 
-QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole) || !index.isValid() ||
-        index.row() >= rowCount())
-        return {};
-    const auto& row = rows_[static_cast<size_t>(index.row())];
-    const auto col = static_cast<size_t>(index.column());
-    if (role == Qt::TextAlignmentRole) {
-        // Figures line up on their units, as in any table of numbers.
-        const bool figure = col < row.size() && LooksLikeFigure(row[col]);
-        return QVariant::fromValue(Qt::AlignVCenter | (figure ? Qt::AlignRight : Qt::AlignLeft));
+GridModel::GridModel(QObject* parent, Failure failed) : CursorRowsModel(parent, std::move(failed)) {}
+
+void GridModel::Show(QStringList titles, int rows, Reader reader) {
+    if (titles == titles_ && rows == rowCount()) {
+        ReadAgain(std::move(reader));
+        return;
     }
-    return col < row.size() ? ToQt(row[col]) : QString();
+    titles_ = std::move(titles);
+    SetSource(static_cast<int>(titles_.size()), rows, std::move(reader));
+}
+
+void GridModel::SetContents(QStringList titles, std::vector<std::vector<std::string>> rows) {
+    auto all = std::make_shared<const std::vector<std::vector<std::string>>>(std::move(rows));
+    const int count = static_cast<int>(all->size());
+    Show(std::move(titles), count, [all](int first, int n) {
+        const auto from = all->begin() + first;
+        return std::vector<std::vector<std::string>>(from, from + std::min<long>(n, all->end() - from));
+    });
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::TextAlignmentRole)
+        return CursorRowsModel::data(index, role);
+    // Figures line up on their units, as in any table of numbers.
+    const bool figure = LooksLikeFigure(CursorRowsModel::data(index, Qt::DisplayRole).toString());
+    return QVariant::fromValue(Qt::AlignVCenter | (figure ? Qt::AlignRight : Qt::AlignLeft));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
-    if (orientation == Qt::Horizontal)
-        return section >= 0 && section < titles_.size() ? titles_[section] : QVariant();
-    return {};
+    return section >= 0 && section < titles_.size() ? titles_[section] : QVariant();
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = CursorRowsModel::flags(index);
+    if (index.isValid() && editable && editable(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
 }
 
 } // namespace velcaro::qt

@@ -1,32 +1,37 @@
 #pragma once
-// The rows of a data grid as a Qt table model: a snapshot of DBGrid::Rows(), replaced
-// whenever the grid's cursor tells of a change.
-#include <QAbstractTableModel>
+// The rows of a data grid as a Qt table model: the cursor's rows read on demand, a block at a
+// time (CursorRowsModel), with the grid's column titles, figures aligned on their units and
+// the cells the grid lets the user type into.
+#include "platform/qt/CursorRowsModel.h"
+
 #include <QStringList>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace velcaro::qt {
 
-class GridModel : public QAbstractTableModel {
+class GridModel : public CursorRowsModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit GridModel(QObject* parent = nullptr, Failure failed = {});
 
-    // Replaces what the view shows; a no-op when nothing differs (the view keeps its scroll
-    // position and selection).
+    // What the grid shows from now on. With the same titles and number of rows the rows are
+    // only read again: the view keeps its scroll position, selection and open editor.
+    void Show(QStringList titles, int rows, Reader reader);
+    // Every row given at once (a short table of figures).
     void SetContents(QStringList titles, std::vector<std::vector<std::string>> rows);
-    const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
+    // Which columns' cells take typing (nullptr: none).
+    std::function<bool(int column)> editable;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
     QStringList titles_;
-    std::vector<std::vector<std::string>> rows_;
 };
 
 } // namespace velcaro::qt

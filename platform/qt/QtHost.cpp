@@ -3,6 +3,7 @@
 #include "platform/qt/Binder.h"
 
 #include "platform/Error.h"
+#include "platform/qt/FindReplaceDialog.h"
 #include "platform/qt/QtText.h"
 #include "platform/ui/Form.h"
 
@@ -15,6 +16,9 @@
 #include <QRegularExpression>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QUrl>
 #include <QWindow>
 
@@ -187,6 +191,7 @@ void QtHost::RunModal(ui::Form& form) {
     auto done = [&form] { return form.ModalResult() != ui::mrNone || !form.Visible(); };
     if (modalHook) {
         modalHook(form);
+        HideFindDialogsOf(form);
         if (window) {
             window->hide();
             window->setWindowModality(before);
@@ -204,6 +209,7 @@ void QtHost::RunModal(ui::Form& form) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     form.Unobserve(id);
+    HideFindDialogsOf(form);
     if (window) {
         window->hide();
         window->setWindowModality(before);
@@ -242,6 +248,7 @@ void QtHost::ShowModeless(ui::Form& form) {
 }
 
 void QtHost::HideForm(ui::Form& form) {
+    HideFindDialogsOf(form);
     if (QWidget* w = WindowOf(form))
         w->hide();
 }
@@ -305,6 +312,8 @@ std::optional<std::string> QtHost::SaveFileDialog(const ui::FileDialogOptions& o
 
 std::optional<std::string> QtHost::FontDialog(const std::string& current) {
     Binder::ShowHeldRefreshes();
+    if (fontDialogHook)
+        return fontDialogHook(current);
     QFont font;
     if (!font.fromString(ToQt(current)))
         font.setFamily(ToQt(current));
@@ -313,6 +322,68 @@ std::optional<std::string> QtHost::FontDialog(const std::string& current) {
     if (!ok)
         return std::nullopt;
     return FromQt(chosen.toString());
+}
+
+void QtHost::ShowFindDialog(ui::Form& owner, ui::FindOptions& dialog,
+                            ui::FindReplaceTarget& target) {
+    ShowFindReplace(owner, dialog, target, false);
+}
+
+void QtHost::ShowReplaceDialog(ui::Form& owner, ui::FindOptions& dialog,
+                               ui::FindReplaceTarget& target) {
+    ShowFindReplace(owner, dialog, target, true);
+}
+
+void QtHost::ShowFindReplace(ui::Form& owner, ui::FindOptions& dialog,
+                             ui::FindReplaceTarget& target, bool replace) {
+    QWidget* window = WindowOf(owner);
+    if (!window)
+        throw Error("La finestra '" + owner.Name() + "' non ha una vista.");
+    Binder::ShowHeldRefreshes();
+    FindReplaceDialog* shown = nullptr;
+    for (FindReplaceDialog* d : window->findChildren<FindReplaceDialog*>(Qt::FindDirectChildrenOnly))
+        if (d->IsReplace() == replace)
+            shown = d;
+    if (!shown)
+        shown = new FindReplaceDialog(window, replace); // the window's child: goes with it
+    if (!shown->isVisible())
+        shown->Attach(owner, dialog, target); // a dialog on screen keeps what the user typed
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+}
+
+void QtHost::HideFindDialogsOf(const ui::Form& form) {
+    if (QWidget* window = WindowOf(form))
+        for (FindReplaceDialog* d : window->findChildren<FindReplaceDialog*>(Qt::FindDirectChildrenOnly))
+            d->hide();
+}
+
+bool QtHost::PrintText(const std::string& documentName, const std::string& text,
+                       const std::string& font) {
+    Binder::ShowHeldRefreshes();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(ToQt(documentName));
+    bool confirmed = false;
+    if (printDialogHook) {
+        confirmed = printDialogHook(printer);
+    } else {
+        QPrintDialog dialog(&printer, DialogParent());
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    if (!confirmed)
+        return false;
+    QTextDocument document;
+    QFont shownFont;
+    if (!font.empty() && !shownFont.fromString(ToQt(font)))
+        shownFont.setFamily(ToQt(font));
+    document.setDefaultFont(shownFont);
+    document.setPlainText(Shown(text));
+    document.print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        throw Error("Impossibile stampare \"" + documentName +
+                    "\": la stampante non ha accettato il documento.");
+    return true;
 }
 
 void QtHost::OpenUrl(const std::string& url) {

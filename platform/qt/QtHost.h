@@ -15,6 +15,7 @@
 #include <memory>
 
 class QMessageBox;
+class QPrinter;
 
 namespace velcaro::qt {
 
@@ -52,6 +53,14 @@ public:
     std::optional<std::string> SaveFileDialog(const ui::FileDialogOptions& o) override;
     // The font as QFont::toString() writes it; `current` may also be a bare family name.
     std::optional<std::string> FontDialog(const std::string& current) override;
+    // Made once per window, over it (FindReplaceDialog), hidden when the window goes.
+    void ShowFindDialog(ui::Form& owner, ui::FindOptions& dialog,
+                        ui::FindReplaceTarget& target) override;
+    void ShowReplaceDialog(ui::Form& owner, ui::FindOptions& dialog,
+                           ui::FindReplaceTarget& target) override;
+    // QPrintDialog, then the text as a plain document in the font given.
+    bool PrintText(const std::string& documentName, const std::string& text,
+                   const std::string& font) override;
     // A web address, or a document opened with the desktop's application for it.
     void OpenUrl(const std::string& url) override;
 
@@ -66,10 +75,18 @@ public:
     std::function<void(ui::Form&)> modalHook;
     std::function<void()> onProcessMessages;
     std::function<bool(const std::string&)> openUrlHook;
+    // Stands in for the font dialog: the font chosen, or nothing for a cancelled dialog.
+    std::function<std::optional<std::string>(const std::string& current)> fontDialogHook;
+    // Stands in for the print dialog: gets the printer as the dialog would, may set it up
+    // (a PDF file, say) and returns whether the user confirmed.
+    std::function<bool(QPrinter&)> printDialogHook;
 
 private:
     QWidget* DialogParent() const;
     void BlockOwners(QWidget& w);
+    void ShowFindReplace(ui::Form& owner, ui::FindOptions& dialog, ui::FindReplaceTarget& target,
+                         bool replace);
+    void HideFindDialogsOf(const ui::Form& form);
     const ui::Application* app_ = nullptr;
     std::map<const ui::Form*, QPointer<QWidget>> windows_;
 };

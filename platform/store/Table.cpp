@@ -1292,12 +1292,48 @@ void Table::SetRange(const std::vector<Value>& low, const std::vector<Value>& hi
             throw Error("Intervallo non valido per l'indice della tabella " + t.Name() +
                         ": solo l'ultimo campo della chiave può avere estremi diversi.");
     }
+    // The key values are entered in the key state, as a dataset does; the views hear of it
+    // (a catalogue's status text reads "FILTRA RECORD" meanwhile).
+    t.SetState(DataSetState::SetKey);
     t.rangeLow = std::move(lo);
     t.rangeHigh = std::move(hi);
     t.hasRange = true;
-    t.LoadKeys();
+    try {
+        t.LoadKeys();
+    } catch (...) {
+        t.SetState(DataSetState::Browse);
+        throw;
+    }
+    t.SetState(DataSetState::Browse);
     t.pos = 0;
     First();
+}
+
+void Table::SetRangeOnIndex(const std::string& indexName, const std::vector<Value>& low,
+                            const std::vector<Value>& high) {
+    Impl& t = *impl_;
+    const IndexDef* target = t.def.FindIndex(indexName);
+    if (!indexName.empty() && target == nullptr)
+        throw Error("Indice '" + indexName + "' non trovato nella tabella " + t.Name() + ".");
+    if (t.state == DataSetState::Inactive)
+        t.ThrowClosed();
+    CheckBrowseMode();
+    if (target != t.index) {
+        // The keys are read once, by SetRange, in the new order and range.
+        t.indexName = indexName;
+        t.index = target;
+        t.hasRange = false;
+        try {
+            SetRange(low, high);
+        } catch (...) {
+            // A range refused leaves the cursor on the new index, all its records in order.
+            t.Resync(t.current);
+            t.DataChanged(nullptr);
+            throw;
+        }
+        return;
+    }
+    SetRange(low, high);
 }
 
 void Table::CancelRange() {
@@ -1320,10 +1356,18 @@ bool Table::FindKey(const std::vector<Value>& key) {
         throw Error("Chiave non valida per l'indice della tabella " + t.Name() + ".");
     std::string where;
     std::vector<Value> binds;
-    for (std::size_t k = 0; k < key.size(); ++k) {
-        const Field& f = FieldByName(t.index->fields[k].field);
-        t.KeyEquals(t.index->fields[k], t.Converted(f, key[k]), where, binds);
+    // The key is entered in the key state, then the search runs in browse state.
+    t.SetState(DataSetState::SetKey);
+    try {
+        for (std::size_t k = 0; k < key.size(); ++k) {
+            const Field& f = FieldByName(t.index->fields[k].field);
+            t.KeyEquals(t.index->fields[k], t.Converted(f, key[k]), where, binds);
+        }
+    } catch (...) {
+        t.SetState(DataSetState::Browse);
+        throw;
     }
+    t.SetState(DataSetState::Browse);
     t.Fire(BeforeScroll);
     t.AfterBeforeEvent();
     return t.MoveToFirstMatch(where, binds, AfterScroll);
@@ -1410,6 +1454,10 @@ void Table::Post() {
         throw Error("Il record della tabella " + t.Name() +
                     " non è in modifica: niente da salvare.");
     t.UpdateData();
+    // A handler of the update (a confirmation answered No) may have cancelled the edit:
+    // then there is nothing to write.
+    if (!IsEditing(t.state))
+        return;
     t.PostUpdated();
 }
 
@@ -1473,6 +1521,8 @@ void Table::CheckBrowseMode() {
     if (!IsEditing(t.state))
         return;
     t.UpdateData();
+    if (!IsEditing(t.state))
+        return; // cancelled by a handler of the update
     if (t.modified)
         t.PostUpdated();
     else

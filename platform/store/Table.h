@@ -150,6 +150,10 @@ public:
     // Then on the first record of the range (with scroll events). Only the last key value
     // given may differ between low and high.
     void SetRange(const std::vector<Value>& low, const std::vector<Value>& high);
+    // SetIndexName, then SetRange, with one read of the keys: the records of the whole table
+    // in the new order are never read only to be narrowed at once.
+    void SetRangeOnIndex(const std::string& indexName, const std::vector<Value>& low,
+                         const std::vector<Value>& high);
     // Stays on the current record (no scroll events).
     void CancelRange();
     bool FindKey(const std::vector<Value>& key);

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/text/Codepage.h"
 #include "platform/text/Lines.h"
 
 #include "platform/Error.h"
@@ -55,6 +56,10 @@ const char* KindName(ControlKind k)
     case ControlKind::DBComboBox: return "DBComboBox";
     case ControlKind::DBRadioGroup: return "DBRadioGroup";
     case ControlKind::DBMemo: return "DBMemo";
+    case ControlKind::MainMenu: return "MainMenu";
+    case ControlKind::MenuItem: return "MenuItem";
+    case ControlKind::PageControl: return "PageControl";
+    case ControlKind::TabSheet: return "TabSheet";
     }
     return "?";
 }
@@ -116,10 +121,12 @@ void Control::SetColor(Color c)
         Changed();
     }
 }
+bool Control::Showing() const { return visible_ && (!parent_ || parent_->Showing()); }
+
 bool Control::Focused() const { return owner_->ActiveControl() == this; }
 void Control::SetFocus()
 {
-    if (!enabled_ || !visible_)
+    if (!enabled_ || !Showing())
         throw Error("Impossibile dare il fuoco a un controllo disattivato o nascosto ('" + name_ + "').");
     owner_->RequestFocus(this);
 }
@@ -678,7 +685,14 @@ void StatusBar::SetPanelText(int i, std::string text)
     panels_[static_cast<size_t>(i)] = std::move(text);
     Changed();
 }
-std::string StatusBar::Text() const { return panels_.empty() ? simpleText_ : Joined(panels_); }
+std::string StatusBar::Text() const { return panels_.empty() ? simpleText_ : panels_.front(); }
+
+std::optional<std::string> StatusBar::Property(const std::string& name) const
+{
+    if (name == "items")
+        return Joined(panels_);
+    return Control::Property(name);
+}
 void StatusBar::SetSimpleText(std::string t)
 {
     simpleText_ = std::move(t);
@@ -692,11 +706,14 @@ Memo::Memo(Form& f, std::string name) : Control(f, std::move(name), ControlKind:
 }
 void Memo::SetText(std::string t)
 {
-    if (t == text_)
+    if (t == text_ && selStart_ == 0 && selLength_ == 0)
         return;
+    const bool changed = t != text_;
     text_ = std::move(t);
+    selStart_ = 0;
+    selLength_ = 0;
     Changed();
-    if (OnChange)
+    if (changed && OnChange)
         OnChange();
 }
 std::vector<std::string> Memo::Lines() const
@@ -710,7 +727,164 @@ void Memo::UserType(const std::string& text)
     if (readOnly_)
         return;
     modified_ = true;
-    SetText(text);
+    const bool changed = text != text_;
+    text_ = text;
+    selStart_ = MemoLength(text_);
+    selLength_ = 0;
+    Changed();
+    if (changed && OnChange)
+        OnChange();
+}
+
+void Memo::SetSelection(std::size_t start, std::size_t length)
+{
+    selStart_ = start;
+    selLength_ = length;
+    Changed();
+}
+
+void Memo::UserSelect(std::size_t start, std::size_t length)
+{
+    // The view already shows it: nothing to tell (a view told now could be told a caret
+    // that the text it holds does not have yet: the widget moves the caret before it
+    // reports the keys that moved it).
+    selStart_ = start;
+    selLength_ = length;
+}
+
+void Memo::SetFont(std::string font)
+{
+    font_ = std::move(font);
+    Changed();
+}
+
+std::optional<std::string> Memo::Property(const std::string& name) const
+{
+    if (name == "selstart") return std::to_string(selStart_);
+    if (name == "sellength") return std::to_string(selLength_);
+    if (name == "font") return font_;
+    if (name == "readonly") return Bool(readOnly_);
+    return Control::Property(name);
+}
+
+std::size_t MemoLength(std::string_view text)
+{
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            ++units;
+            continue;
+        }
+        char32_t c = 0;
+        if (!text::DecodeUtf8(text, i, c)) {
+            ++i; // a byte that is not UTF-8 shows as one replacement character
+            ++units;
+            continue;
+        }
+        units += c >= 0x10000 ? 2 : 1;
+    }
+    return units;
+}
+
+// ---- menus -------------------------------------------------------------------------------
+
+MenuItem::MenuItem(Form& f, std::string name, std::string caption, std::string shortCut)
+    : Control(f, std::move(name), ControlKind::MenuItem), shortCut_(std::move(shortCut))
+{
+    SetCaption(std::move(caption));
+}
+
+void MenuItem::SetShortCut(std::string s)
+{
+    shortCut_ = std::move(s);
+    Changed();
+}
+
+void MenuItem::Add(MenuItem& item)
+{
+    item.parent_ = this;
+    items_.push_back(&item);
+    if (menu_)
+        menu_->Adopt(item);
+    Changed();
+}
+
+void MenuItem::AddSeparator()
+{
+    items_.push_back(nullptr);
+    Changed();
+}
+
+void MenuItem::Click()
+{
+    if (OnClick)
+        OnClick();
+}
+
+void MenuItem::UserClick()
+{
+    if (items_.empty())
+        Click();
+}
+
+std::optional<std::string> MenuItem::Property(const std::string& name) const
+{
+    if (name == "shortcut") return shortCut_;
+    if (name == "items") {
+        std::vector<std::string> captions;
+        for (const MenuItem* item : items_)
+            captions.push_back(item ? item->Caption() : "-");
+        return Joined(captions);
+    }
+    return Control::Property(name);
+}
+
+MainMenu::MainMenu(Form& f, std::string name) : Control(f, std::move(name), ControlKind::MainMenu) {}
+
+void MainMenu::Add(MenuItem& menu)
+{
+    items_.push_back(&menu);
+    Adopt(menu);
+    Changed();
+}
+
+void MainMenu::Adopt(MenuItem& item)
+{
+    item.menu_ = this;
+    item.Observe([this] { Changed(); });
+    for (MenuItem* child : item.items_)
+        if (child)
+            Adopt(*child);
+}
+
+MenuItem* MainMenu::ShortCutOwner(const std::string& shortCut) const
+{
+    if (shortCut.empty())
+        return nullptr;
+    std::vector<MenuItem*> pending(items_.rbegin(), items_.rend());
+    while (!pending.empty()) {
+        MenuItem* item = pending.back();
+        pending.pop_back();
+        if (!item)
+            continue;
+        if (item->ShortCut() == shortCut)
+            return item;
+        pending.insert(pending.end(), item->Items().rbegin(), item->Items().rend());
+    }
+    return nullptr;
+}
+
+std::optional<std::string> MainMenu::Property(const std::string& name) const
+{
+    if (name == "items") {
+        std::vector<std::string> captions;
+        for (const MenuItem* item : items_)
+            captions.push_back(item->Caption());
+        return Joined(captions);
+    }
+    return Control::Property(name);
 }
 
 ListView::ListView(Form& f, std::string name) : Control(f, std::move(name), ControlKind::ListView)
@@ -748,5 +922,89 @@ void ListView::UserSelect(int row)
     if (OnChange)
         OnChange();
 }
+
+// ---- PageControl, TabSheet ------------------------------------------------------------------
+
+PageControl::PageControl(Form& f, std::string name) : Control(f, std::move(name), ControlKind::PageControl)
+{
+}
+
+TabSheet* PageControl::ActivePage() const
+{
+    return active_ >= 0 && active_ < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(active_)]
+                                                                      : nullptr;
+}
+
+void PageControl::SetActivePageIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(pages_.size()) || index == active_)
+        return;
+    TabSheet* before = ActivePage();
+    active_ = index;
+    // A control left on a page that goes behind loses the focus with it.
+    if (Control* focused = Owner().ActiveControl(); focused && !focused->Showing())
+        Owner().FocusControl(nullptr);
+    if (before)
+        before->PageChanged();
+    ActivePage()->PageChanged();
+    Changed();
+    if (OnChange)
+        OnChange();
+}
+
+void PageControl::SetActivePage(TabSheet& page) { SetActivePageIndex(page.PageIndex()); }
+
+std::string PageControl::Text() const
+{
+    const TabSheet* page = ActivePage();
+    return page ? page->Caption() : std::string();
+}
+
+std::optional<std::string> PageControl::Property(const std::string& name) const
+{
+    if (name == "itemindex")
+        return std::to_string(active_);
+    if (name == "items") {
+        std::string s;
+        for (size_t i = 0; i < pages_.size(); ++i)
+            s += (i ? "|" : "") + pages_[i]->Caption();
+        return s;
+    }
+    return Control::Property(name);
+}
+
+void PageControl::UserChoose(int index)
+{
+    if (index < 0 || index >= static_cast<int>(pages_.size()))
+        throw Error("Le pagine '" + Name() + "' non hanno la pagina " + std::to_string(index) + ".");
+    if (pages_[static_cast<size_t>(index)]->Enabled())
+        SetActivePageIndex(index);
+}
+
+TabSheet::TabSheet(PageControl& pages, std::string name, std::string caption)
+    : Control(pages.Owner(), std::move(name), ControlKind::TabSheet), pages_(&pages)
+{
+    SetCaption(std::move(caption));
+    SetParent(&pages);
+    pages.pages_.push_back(this);
+}
+
+int TabSheet::PageIndex() const
+{
+    const auto& all = pages_->Pages();
+    return static_cast<int>(std::find(all.begin(), all.end(), this) - all.begin());
+}
+
+bool TabSheet::Showing() const { return Active() && Control::Showing(); }
+
+std::optional<std::string> TabSheet::Property(const std::string& name) const
+{
+    // What the user sees: a page behind another is not visible.
+    if (name == "visible")
+        return Showing() ? "true" : "false";
+    return Control::Property(name);
+}
+
+void TabSheet::UserClick() { pages_->UserChoose(PageIndex()); }
 
 } // namespace velcaro::ui

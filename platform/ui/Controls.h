@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velcaro::store {
@@ -40,7 +41,8 @@ std::string ColorName(Color c); // "window", "btnface", "skyblue", "yellow", "gr
 enum class ControlKind {
     Label, Button, Edit, MaskEdit, SpinEdit, ComboBox, CheckBox, RadioGroup, Gauge, Image,
     StatusBar, ListView, Memo, GroupBox, DBEdit, DBGrid, DBNavigator, DBLookupComboBox,
-    DBComboBox, DBRadioGroup, DBMemo
+    DBComboBox, DBRadioGroup, DBMemo, MainMenu, MenuItem,
+    PageControl, TabSheet
 };
 const char* KindName(ControlKind k);
 
@@ -61,6 +63,11 @@ public:
     void SetEnabled(bool v);
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
+    // The control that holds this one on screen (a page of a page control); nullptr: the
+    // window itself. A control is showing when it and every holder are visible.
+    Control* Parent() const { return parent_; }
+    void SetParent(Control* holder) { parent_ = holder; }
+    virtual bool Showing() const;
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string v);
     const std::string& Hint() const { return hint_; }
@@ -106,6 +113,7 @@ private:
     std::string hint_;
     Color color_ = clBtnFace;
     int tag_ = 0;
+    Control* parent_ = nullptr;
     Observers observers_;
 };
 
@@ -328,12 +336,63 @@ private:
     std::string picture_;
 };
 
+class TabSheet;
+
+// Pages with tabs (a window's "Edit" and "Tabella" pages). The pages are TabSheet controls
+// that register themselves with it; the one in front is the active page.
+class PageControl : public Control {
+public:
+    PageControl(Form& f, std::string name);
+    const std::vector<TabSheet*>& Pages() const { return pages_; }
+    int ActivePageIndex() const { return active_; }
+    TabSheet* ActivePage() const;
+    // From the program: brings the page to the front (OnChange when another one was there).
+    void SetActivePageIndex(int index);
+    void SetActivePage(TabSheet& page);
+    std::string Text() const override; // the caption of the page in front
+    std::optional<std::string> Property(const std::string& name) const override;
+    // The user clicks the tab of page index.
+    void UserChoose(int index);
+
+    NotifyEvent OnChange;
+
+private:
+    friend class TabSheet;
+    std::vector<TabSheet*> pages_;
+    int active_ = 0;
+};
+
+// One page of a page control; the controls laid on it name it as their Parent.
+class TabSheet : public Control {
+public:
+    TabSheet(PageControl& pages, std::string name, std::string caption);
+    PageControl& Pages() const { return *pages_; }
+    int PageIndex() const;
+    bool Active() const { return pages_->ActivePage() == this; }
+    // Showing only while it is the page in front.
+    bool Showing() const override;
+    std::optional<std::string> Property(const std::string& name) const override;
+    void UserClick() override; // its tab clicked
+    // The picture of its tab: an index into the window's image list.
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int i) { imageIndex_ = i; }
+
+private:
+    friend class PageControl;
+    void PageChanged() { Changed(); }
+    PageControl* pages_;
+    int imageIndex_ = -1;
+};
+
 class StatusBar : public Control {
 public:
     StatusBar(Form& f, std::string name, int panels = 1);
     const std::vector<std::string>& Panels() const { return panels_; }
     void SetPanelText(int i, std::string text);
-    std::string Text() const override; // panels joined with "|"
+    // What it shows, as a user reads it: the first panel (or the simple text without panels).
+    std::string Text() const override;
+    // "items": every panel's text, joined with "|".
+    std::optional<std::string> Property(const std::string& name) const override;
     const std::string& SimpleText() const { return simpleText_; }
     void SetSimpleText(std::string t);
 
@@ -342,17 +401,35 @@ private:
     std::string simpleText_;
 };
 
+// A multi-line text box. Its selection counts as the widget does: UTF-16 code units, one
+// unit for each line break whatever its form (CR, LF or CR LF); a caret is a selection of
+// length 0. The program's text of the memo is the Text(), lines as the program wrote them.
 class Memo : public Control {
 public:
     Memo(Form& f, std::string name);
     std::string Text() const override { return text_; }
+    // From the program: the whole text replaced, the caret at its start.
     void SetText(std::string t);
     std::vector<std::string> Lines() const;
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v) { readOnly_ = v; Changed(); }
     bool Modified() const { return modified_; }
     void SetModified(bool v) { modified_ = v; }
+    // The user replaces the whole text, as typing does: modified, the caret after the text.
     void UserType(const std::string& text);
+
+    std::size_t SelStart() const { return selStart_; }
+    std::size_t SelLength() const { return selLength_; }
+    // From the program: the view shows the selection and scrolls it into sight.
+    void SetSelection(std::size_t start, std::size_t length);
+    // The user moves the caret or selects, in the view: no event (the toolkit's memo raises
+    // none), and the views are not told.
+    void UserSelect(std::size_t start, std::size_t length);
+    // The font as the host's font dialog describes it; empty: the window's own font.
+    const std::string& Font() const { return font_; }
+    void SetFont(std::string font);
+    // "selstart", "sellength" and "font" besides the common ones.
+    std::optional<std::string> Property(const std::string& name) const override;
 
     NotifyEvent OnChange;
 
@@ -360,6 +437,60 @@ private:
     std::string text_;
     bool readOnly_ = false;
     bool modified_ = false;
+    std::size_t selStart_ = 0;
+    std::size_t selLength_ = 0;
+    std::string font_;
+};
+
+// The number of UTF-16 code units a text takes in a memo, each line break (CR, LF or CR LF)
+// one unit: where the caret stands after the whole text.
+std::size_t MemoLength(std::string_view text);
+
+// An item of a window's main menu: its caption (with its accelerator mark), hint, short-cut
+// ("F3", "Ctrl+P") and, for a menu of the bar, the items it opens. A separator line is an
+// entry without an item.
+class MenuItem : public Control {
+public:
+    MenuItem(Form& f, std::string name, std::string caption, std::string shortCut = {});
+    const std::string& ShortCut() const { return shortCut_; }
+    void SetShortCut(std::string s);
+    // The items it opens, in order; nullptr stands for a separator line.
+    const std::vector<MenuItem*>& Items() const { return items_; }
+    void Add(MenuItem& item);
+    void AddSeparator();
+    MenuItem* Parent() const { return parent_; }
+    // From the program or a short-cut key: OnClick.
+    void Click();
+    // The user picks it in its menu: an item that opens a menu only opens it.
+    void UserClick() override;
+    // "items" (the captions, "-" for a separator, joined with "|") and "shortcut".
+    std::optional<std::string> Property(const std::string& name) const override;
+
+private:
+    friend class MainMenu;
+    std::string shortCut_;
+    std::vector<MenuItem*> items_;
+    MenuItem* parent_ = nullptr;
+    class MainMenu* menu_ = nullptr; // the bar it belongs to, once added to one
+};
+
+// The menu bar of a window: the menus it shows, left to right. It tells its observers of
+// every change of any of its items, so one view follows the whole bar. Declared before its
+// items in a window, so that it outlives them.
+class MainMenu : public Control {
+public:
+    MainMenu(Form& f, std::string name);
+    const std::vector<MenuItem*>& Items() const { return items_; }
+    void Add(MenuItem& menu);
+    // The item a short-cut key reaches: the first item in menu order that has it. Another
+    // item with the same short-cut shows it in the menu and is never reached by the key.
+    MenuItem* ShortCutOwner(const std::string& shortCut) const;
+    std::optional<std::string> Property(const std::string& name) const override;
+
+private:
+    friend class MenuItem;
+    void Adopt(MenuItem& item); // the item and the items it opens report to this bar
+    std::vector<MenuItem*> items_;
 };
 
 // A list of rows with columns (the first column is the caption of the row).

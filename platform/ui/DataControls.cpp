@@ -23,6 +23,18 @@ void DataLink::Connect(store::DataSource* ds, store::DataSource::Listener listen
     if (ds_ && id_)
         ds_->RemoveListener(id_);
     ds_ = ds;
+    shownState_ = ds_ ? ds_->State() : DataSetState::Inactive;
+    // The key state of a range or a key search is over before anything could be shown of it:
+    // a control repaints only when the state it shows changes (browsing, editing, closed).
+    if (auto stateChanged = std::move(listener.stateChanged)) {
+        listener.stateChanged = [this, stateChanged] {
+            const DataSetState now = ds_ ? ds_->State() : DataSetState::Inactive;
+            if (now == DataSetState::SetKey || now == shownState_)
+                return;
+            shownState_ = now;
+            stateChanged();
+        };
+    }
     id_ = ds_ ? ds_->AddListener(std::move(listener)) : 0;
 }
 
@@ -149,6 +161,76 @@ std::vector<std::vector<std::string>> DBGrid::Rows() const
     for (const GridColumn& c : columns_)
         fields.push_back(c.field);
     return link_.DataSet()->RowsDisplayText(fields);
+}
+
+int DBGrid::RowCount() const
+{
+    if (!link_.Active())
+        return 0;
+    return link_.DataSet()->RecordCount();
+}
+
+std::vector<std::vector<std::string>> DBGrid::RowsAt(int first, int count) const
+{
+    if (!link_.Active() || count <= 0 || first < 0)
+        return {};
+    std::vector<std::string> fields;
+    for (const GridColumn& c : columns_)
+        fields.push_back(c.field);
+    return link_.DataSet()->RowsDisplayTextAt(fields, first, count);
+}
+
+void DBGrid::SetReadOnly(bool v)
+{
+    readOnly_ = v;
+    Changed();
+}
+
+void DBGrid::SetSelectedIndex(int column)
+{
+    if (column < 0 || column >= static_cast<int>(columns_.size()) || column == selectedIndex_)
+        return;
+    selectedIndex_ = column;
+    Changed();
+}
+
+bool DBGrid::ColumnEditable(int column) const
+{
+    if (readOnly_ || column < 0 || column >= static_cast<int>(columns_.size()) || !link_.Active())
+        return false;
+    const store::Field* fld = link_.DataSet()->FindField(columns_[static_cast<size_t>(column)].field);
+    return fld && !fld->Calculated() && fld->DataType() != store::FieldType::AutoInc;
+}
+
+std::optional<std::string> DBGrid::Property(const std::string& name) const
+{
+    if (name == "readonly") return readOnly_ ? "true" : "false";
+    if (name == "itemindex") return std::to_string(selectedIndex_);
+    if (name == "items") {
+        std::string s;
+        for (size_t i = 0; i < columns_.size(); ++i)
+            s += (i ? "|" : "") + (columns_[i].title.empty() ? columns_[i].field : columns_[i].title);
+        return s;
+    }
+    return Control::Property(name);
+}
+
+void DBGrid::UserSelectColumn(int column)
+{
+    Owner().FocusControl(this);
+    if (column < 0 || column >= static_cast<int>(columns_.size()))
+        throw Error("La griglia '" + Name() + "' non ha la colonna " + std::to_string(column) + ".");
+    SetSelectedIndex(column);
+}
+
+void DBGrid::UserType(const std::string& text)
+{
+    Owner().FocusControl(this);
+    if (!ColumnEditable(selectedIndex_))
+        return;
+    store::Table& t = *link_.DataSet();
+    StartEditing(t);
+    RequireField(t, columns_[static_cast<size_t>(selectedIndex_)].field).SetAsString(text);
 }
 
 int DBGrid::CurrentRow() const
@@ -448,8 +530,10 @@ void DBLookupComboBox::UserDropDown()
 
 // ---- DBComboBox, DBRadioGroup ---------------------------------------------------------------
 
-DBComboBox::DBComboBox(Form& f, std::string name, store::DataSource* ds, std::string dataField)
-    : ListControl(f, std::move(name), ControlKind::DBComboBox), field_(std::move(dataField))
+DBComboBox::DBComboBox(Form& f, std::string name, store::DataSource* ds, std::string dataField,
+                       bool freeText)
+    : ListControl(f, std::move(name), ControlKind::DBComboBox), field_(std::move(dataField)),
+      freeText_(freeText)
 {
     SetColor(clWindow);
     SetCanFocus(true);
@@ -462,6 +546,26 @@ std::string DBComboBox::Text() const
         return {};
     store::Field* fld = link_.DataSet()->FindField(field_);
     return fld ? fld->AsString() : std::string();
+}
+
+std::optional<std::string> DBComboBox::Property(const std::string& name) const
+{
+    if (name == "readonly") return freeText_ ? "false" : "true";
+    return ListControl::Property(name);
+}
+
+void DBComboBox::UserType(const std::string& text)
+{
+    Owner().FocusControl(this);
+    if (!freeText_)
+        throw Error("La lista '" + Name() + "' accetta solo una scelta fra le sue voci.");
+    if (!link_.Active())
+        return;
+    store::Table& t = *link_.DataSet();
+    StartEditing(t);
+    RequireField(t, field_).SetAsString(text);
+    if (OnChange)
+        OnChange();
 }
 
 void DBComboBox::UserChoose(int index)
@@ -478,9 +582,9 @@ void DBComboBox::UserChoose(int index)
 
 DBRadioGroup::DBRadioGroup(Form& f, std::string name, std::string caption, store::DataSource* ds,
                            std::string dataField, std::vector<std::string> items,
-                           std::vector<std::string> values)
+                           std::vector<std::string> values, int columns)
     : ListControl(f, std::move(name), ControlKind::DBRadioGroup), field_(std::move(dataField)),
-      values_(std::move(values))
+      values_(std::move(values)), columns_(columns)
 {
     SetCaption(std::move(caption));
     items_ = std::move(items);
@@ -488,6 +592,7 @@ DBRadioGroup::DBRadioGroup(Form& f, std::string name, std::string caption, store
         values_ = items_;
     SetCanFocus(true);
     link_.Connect(ds, Repaint(this, [this] { Follow(); }));
+    Follow(); // a cursor already open shows its record at once
 }
 
 void DBRadioGroup::Follow()

@@ -24,6 +24,7 @@ public:
 private:
     store::DataSource* ds_ = nullptr;
     int id_ = 0;
+    store::DataSetState shownState_ = store::DataSetState::Inactive;
 };
 
 // A field of the current record (dbe…). Shows the field's display text.
@@ -64,12 +65,20 @@ private:
 };
 
 struct GridColumn {
+    GridColumn(std::string fieldName, std::string columnTitle = {}, int pixels = 64,
+               std::vector<std::string> picks = {})
+        : field(std::move(fieldName)), title(std::move(columnTitle)), width(pixels),
+          pickList(std::move(picks))
+    {
+    }
     std::string field;
     std::string title;
     int width = 64; // pixels
+    std::vector<std::string> pickList; // offered by the cell's editor when the grid edits
 };
 
-// The records of a cursor as rows (dbg…). The current record is the selected row.
+// The records of a cursor as rows (dbg…). The current record is the selected row; the
+// selected column is where typing goes when the grid is not read-only.
 class DBGrid : public Control {
 public:
     DBGrid(Form& f, std::string name, store::DataSource* ds, std::vector<GridColumn> columns);
@@ -77,14 +86,32 @@ public:
     store::DataSource* Source() const { return link_.Source(); }
     // Display texts of every row (calculated fields computed per row), in cursor order.
     std::vector<std::vector<std::string>> Rows() const;
+    // The rows a view shows, read as it shows them: how many, and the texts of some.
+    int RowCount() const;
+    std::vector<std::vector<std::string>> RowsAt(int first, int count) const;
     int CurrentRow() const; // 0-based, -1 when empty or closed
     std::string Text() const override; // the current row's cells joined with "|"
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v);
+    int SelectedIndex() const { return selectedIndex_; }
+    void SetSelectedIndex(int column);
+    // Whether a cell of the column takes typing (an editing grid, a stored field that is not
+    // the record number).
+    bool ColumnEditable(int column) const;
+    std::optional<std::string> Property(const std::string& name) const override;
     // Clicks the N-th row (1-based): one move of the cursor.
     void UserClickRow(int row);
+    // Clicks the cell of a column on the current row.
+    void UserSelectColumn(int column);
+    // Types into the selected cell: the cursor goes into editing and the field takes the
+    // text, as a data edit does. A read-only grid, or a cell that takes no typing, ignores it.
+    void UserType(const std::string& text);
 
 private:
     DataLink link_;
     std::vector<GridColumn> columns_;
+    bool readOnly_ = false;
+    int selectedIndex_ = 0;
 };
 
 enum class NavButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
@@ -169,25 +196,36 @@ private:
 };
 
 // A drop-down list bound to a field (dbcb…): its items are fixed (a family list), its
-// text is the field of the current record.
+// text is the field of the current record. With free text the user may also type a value
+// that is not among the items; without it the value can only be picked.
 class DBComboBox : public ListControl {
 public:
-    DBComboBox(Form& f, std::string name, store::DataSource* ds, std::string dataField);
+    DBComboBox(Form& f, std::string name, store::DataSource* ds, std::string dataField,
+               bool freeText = false);
+    const std::string& DataField() const { return field_; }
+    bool FreeText() const { return freeText_; }
     std::string Text() const override;
+    // "readonly": true for a pick-only list.
+    std::optional<std::string> Property(const std::string& name) const override;
     void UserChoose(int index);
+    // Typing into a free-text list: the cursor goes into editing and the field takes the
+    // text. Throws for a pick-only list.
+    void UserType(const std::string& text);
 
     NotifyEvent OnChange;
 
 private:
     DataLink link_;
     std::string field_;
+    bool freeText_;
 };
 
 class DBRadioGroup : public ListControl {
 public:
     DBRadioGroup(Form& f, std::string name, std::string caption, store::DataSource* ds,
                  std::string dataField, std::vector<std::string> items,
-                 std::vector<std::string> values);
+                 std::vector<std::string> values, int columns = 1);
+    int Columns() const { return columns_; }
     std::string Text() const override;
     void UserChoose(int index);
 
@@ -196,6 +234,7 @@ private:
     DataLink link_;
     std::string field_;
     std::vector<std::string> values_;
+    int columns_;
 };
 
 } // namespace velcaro::ui

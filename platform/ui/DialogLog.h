@@ -21,6 +21,13 @@ struct ShownDialog {
     std::string caption; // a caption of its own, when the program gave one
 };
 
+// A text handed to the printer.
+struct PrintedText {
+    std::string documentName;
+    std::string text;
+    std::string font;
+};
+
 class DialogLog {
 public:
     // Records the dialog and answers it: a single button is simply pressed; with more, the
@@ -35,11 +42,13 @@ public:
     void QueueAnswerFirst(DialogButton b) { answers_.push_front(b); }
     void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
     void RecordUrl(const std::string& url) { urls_.push_back(url); }
+    void RecordPrint(PrintedText p) { printed_.push_back(std::move(p)); }
 
     std::vector<ShownDialog>& Dialogs() { return dialogs_; }
     ShownDialog* OldestUnchecked();
     const std::vector<std::string>& OpenedUrls() const { return urls_; }
     const std::vector<FileDialogOptions>& FileDialogs() const { return fileDialogs_; }
+    const std::vector<PrintedText>& Printed() const { return printed_; }
 
 private:
     std::vector<ShownDialog> dialogs_;
@@ -47,6 +56,7 @@ private:
     std::deque<std::optional<std::string>> files_;
     std::vector<std::string> urls_;
     std::vector<FileDialogOptions> fileDialogs_;
+    std::vector<PrintedText> printed_;
 };
 
 } // namespace velcaro::ui

@@ -84,7 +84,7 @@ void Form::FocusControl(Control* target)
 Control* Form::FirstFocusable() const
 {
     for (Control* c : controls_)
-        if (c->CanFocus() && c->Enabled() && c->Visible())
+        if (c->CanFocus() && c->Enabled() && c->Showing())
             return c;
     return nullptr;
 }
@@ -188,6 +188,15 @@ void Form::UserKey(const std::string& key)
         // button is disabled, or that has none, stays open.
         return;
     }
+    // A menu's short-cut belongs to the first item that has it; while that item is
+    // disabled the key does nothing.
+    for (Control* c : controls_)
+        if (auto* menu = dynamic_cast<MainMenu*>(c))
+            if (MenuItem* item = menu->ShortCutOwner(key)) {
+                if (item->Enabled() && item->Visible())
+                    item->Click();
+                return;
+            }
     std::string k = key;
     if (OnKeyPress)
         OnKeyPress(k);

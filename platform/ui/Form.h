@@ -49,7 +49,8 @@ public:
 
     // Key presses: Enter clicks the default button, Esc the cancel button (the focus stays
     // where it is), F1 asks help
-    // for HelpContext (nothing when it is 0), any other key goes to OnKeyPress.
+    // for HelpContext (nothing when it is 0), a menu short-cut ("F3", "Ctrl+P") clicks its
+    // menu item, any other key goes to OnKeyPress.
     void UserKey(const std::string& key);
 
     Control* FindControl(const std::string& name) const;

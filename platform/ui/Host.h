@@ -62,6 +62,21 @@ public:
     virtual std::optional<std::string> SaveFileDialog(const FileDialogOptions& o) = 0;
     virtual std::optional<std::string> FontDialog(const std::string& current) = 0;
 
+    // The find and replace dialogs: non-modal, over the window that shows them, one of each
+    // per window, closed when that window closes. A dialog shows `dialog` (its text and
+    // options, which the window keeps between showings) and writes the user's changes into
+    // it; each press of one of its buttons calls the target with it: FindNext for "find
+    // next" (of either dialog), Replace for "replace" and "replace all" (replaceAll telling
+    // which). Showing a dialog already shown brings it to the front.
+    virtual void ShowFindDialog(Form& owner, FindOptions& dialog, FindReplaceTarget& target) = 0;
+    virtual void ShowReplaceDialog(Form& owner, FindOptions& dialog, FindReplaceTarget& target) = 0;
+
+    // Prints a plain text (lines joined by CR, LF or CR LF) in a font (as FontDialog gives
+    // it; empty: the platform's) after the platform's print dialog; false when the user
+    // cancelled that dialog. A printer that fails throws velcaro::Error.
+    virtual bool PrintText(const std::string& documentName, const std::string& text,
+                           const std::string& font) = 0;
+
     // The shell's "open" action for a web address or a document.
     virtual void OpenUrl(const std::string& url) = 0;
 

@@ -54,6 +54,24 @@ const std::vector<Expected> kPictures = {
     {"Traffic Light GREEN.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
     {"Traffic Light RED.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
     {"Traffic Light JELLOW.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
+    // The text editor's tool buttons.
+    {"Editor Chiudi.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Any},
+    {"Editor Cerca.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Any},
+    {"Editor Cerca prossimo.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Any},
+    {"Editor Rimpiazza.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Any},
+    {"Editor Nuovo.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Any},
+    {"Editor Apri.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Brown},
+    {"Editor Salva.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Blue},
+    {"Editor Salva con nome.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Any},
+    {"Editor Font.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Any},
+    {"Editor Help.ICO", "ico", {{48, 48}, {24, 24}, {16, 16}}, 30, Tone::Blue},
+    {"MOTRICE.jpg", "jpeg", {{180, 108}}, 200, Tone::Any},
+    {"SEMIRIMORCHIO.jpg", "jpeg", {{180, 108}}, 200, Tone::Any},
+    {"CONTAINER.jpg", "jpeg", {{180, 108}}, 200, Tone::Brown},
+    {"FILTRO.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Blue},
+    {"CERCA.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
+    {"EDIT.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
+    {"TABELLA.ICO", "ico", {{48, 48}, {32, 32}, {16, 16}}, 30, Tone::Any},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) {

@@ -1,11 +1,13 @@
 #include "QtTestSupport.h"
 
+#include "platform/Error.h"
 #include "platform/qt/Binder.h"
 #include "platform/qt/CursorRowsModel.h"
 #include "platform/store/Database.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -273,6 +275,112 @@ TEST_F(DataBinderTest, ClosedCursorShowsNothing) {
     EXPECT_FALSE(NavButton("next")->isEnabled());
     QTest::mouseClick(NavButton("next"), Qt::LeftButton); // disabled: no error box either
     EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(DataBinderTest, AnEditingGridTakesTypingIntoTheSelectedCell) {
+    ShowActive();
+    auto* grid = Widget<QTableView>(form.dbgPallet);
+    // Read-only: a key opens no editor and changes nothing.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    form.dbgPallet.SetReadOnly(true);
+    QTest::keyClick(grid, Qt::Key_X);
+    EXPECT_EQ(T().State(), store::DataSetState::Browse);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "an editor opened on a read-only grid";
+
+    form.dbgPallet.SetReadOnly(false);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    EXPECT_EQ(form.dbgPallet.SelectedIndex(), 1) << "the clicked column is the selected one";
+    QTest::keyClick(grid, Qt::Key_Q);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the key opened no editor";
+    QTest::keyClicks(editor, "uadro");
+    EXPECT_EQ(T().State(), store::DataSetState::Edit) << "typing starts an edit, as in a data edit";
+    EXPECT_EQ(T().FieldByName("Descrizione").AsString(), "quadro");
+    EXPECT_EQ(T().FieldByName("Codice").AsString(), "IND") << "typed into another record";
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20); // the editor closes, then the grid is drawn again
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("quadro"))
+        << "the grid shows the record being edited as typed";
+    // The record number takes no typing.
+    EXPECT_FALSE(form.dbgPallet.ColumnEditable(-1));
+    ui::DBGrid numbers(form, "dbgNumeri", &ds, {{"ID", "ID"}});
+    numbers.SetReadOnly(false);
+    EXPECT_FALSE(numbers.ColumnEditable(0));
+}
+
+// A catalogue of any size: the grid asks the cursor for the rows on screen, not for all.
+TEST(GridOnDemand, AGridOverManyRecordsReadsOnlyTheRowsItShows) {
+    testing::RecordingHost host;
+    const std::string dir = testing::FreshDir();
+    Cursor cursor{dir};
+    cursor.db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                    "INSERT INTO Pallet (Codice, Descrizione) SELECT 'P' || i, 'Pallet ' || i FROM n");
+    store::Table big(cursor.db, "Pallet.DB", PalletDef());
+    int read = 0;
+    big.AddCalculatedField("Letto", store::FieldType::Integer);
+    big.OnCalcFields = [&read](store::Table&) { ++read; };
+    big.Open();
+    store::DataSource source(&big);
+    ui::Application app(host, dir);
+    auto& form = app.Create<ui::Form>("fGrande", "Grande");
+    ui::DBGrid grid(form, "dbgGrande", &source, {{"Codice", "Codice"}, {"Descrizione", "Descrizione"}});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new QTableView;
+    view->setObjectName(QStringLiteral("dbgGrande"));
+    layout->addWidget(view);
+    window.resize(300, 400);
+    auto binder = Bind(form, &window);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(view->model()->rowCount(), 20003);
+    EXPECT_LT(read, 500) << "rows read to show one screen";
+    read = 0;
+    big.Last();
+    QApplication::processEvents();
+    EXPECT_EQ(view->currentIndex().row(), 20002);
+    EXPECT_EQ(view->model()->index(20002, 0).data().toString(), QStringLiteral("P20000"));
+    EXPECT_LT(read, 500) << "rows read to page to the last record";
+}
+
+// A family list that also takes typed text: what is typed is the field's value; a pick-only
+// list takes no typing.
+TEST(FamilyListBinding, AFreeTextListTakesTypingIntoItsField) {
+    testing::RecordingHost host;
+    const std::string dir = testing::FreshDir();
+    Cursor cursor{dir};
+    store::DataSource source(cursor.table.get());
+    ui::Application app(host, dir);
+    host.SetApplication(&app);
+    auto& form = app.Create<ui::Form>("fFamiglie", "Famiglie");
+    ui::DBComboBox free(form, "dbcbLibera", &source, "Famiglia", true);
+    ui::DBComboBox picked(form, "dbcbScelta", &source, "Famiglia");
+    free.SetItems({"LEGNO", "PLASTICA"});
+    picked.SetItems({"LEGNO", "PLASTICA"});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    for (const char* name : {"dbcbLibera", "dbcbScelta"}) {
+        auto* box = new QComboBox;
+        box->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(box);
+    }
+    auto binder = Bind(form, &window);
+    auto* freeBox = qobject_cast<QComboBox*>(binder->WidgetOf(free));
+    auto* pickedBox = qobject_cast<QComboBox*>(binder->WidgetOf(picked));
+    ASSERT_TRUE(freeBox->isEditable());
+    EXPECT_FALSE(pickedBox->isEditable());
+    EXPECT_EQ(free.Property("readonly"), "false");
+    EXPECT_EQ(picked.Property("readonly"), "true");
+    window.show();
+    QApplication::processEvents();
+    freeBox->lineEdit()->selectAll();
+    QTest::keyClicks(freeBox->lineEdit(), "GABBIA");
+    EXPECT_EQ(cursor.table->State(), store::DataSetState::Edit);
+    EXPECT_EQ(cursor.table->FieldByName("Famiglia").AsString(), "GABBIA");
+    EXPECT_EQ(freeBox->currentText(), QStringLiteral("GABBIA")) << "the typed text stays as typed";
+    EXPECT_EQ(pickedBox->currentIndex(), -1) << "a value not in the list is no item of it";
+    EXPECT_THROW(picked.UserType("ALLUMINIO"), Error);
 }
 
 } // namespace

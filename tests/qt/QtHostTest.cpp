@@ -6,6 +6,12 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
@@ -245,6 +251,85 @@ TEST(QtHostTest, ErrorInAHandlerBecomesAnErrorBox) {
     ASSERT_EQ(host.boxes.size(), 2u);
     EXPECT_EQ(host.boxes[1].title, QStringLiteral("Velcaro"));
     EXPECT_EQ(host.boxes[1].buttons, QStringList{QStringLiteral("OK")});
+}
+
+// The text goes to the printer the dialog set up (a PDF file here); a cancelled dialog
+// prints nothing.
+TEST(QtHostTest, PrintTextPrintsThroughThePrinterTheDialogSetUp) {
+    testing::RecordingHost host;
+    const QString pdf = QString::fromStdString(testing::FreshDir()) + "/stampa.pdf";
+    bool confirm = false;
+    QString docName;
+    host.printDialogHook = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        docName = printer.docName();
+        return confirm;
+    };
+    EXPECT_FALSE(host.PrintText("EDITOR di TESTO", "CASSA di LEGNO\r\nPALLET", ""));
+    EXPECT_FALSE(QFile::exists(pdf));
+    confirm = true;
+    EXPECT_TRUE(host.PrintText("File attivo - liste.txt", "CASSA di LEGNO\r\nPALLET",
+                               "DejaVu Sans Mono,10,-1,5,400,0,0,0,0,0"));
+    EXPECT_EQ(docName, QStringLiteral("File attivo - liste.txt"));
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5) == "%PDF-");
+    EXPECT_GT(printed.size(), 500);
+}
+
+struct Searcher : ui::Form, ui::FindReplaceTarget {
+    explicit Searcher(ui::Application& app) : Form(app, "fCerca", "Cerca") {}
+    void FindNext(const ui::FindOptions& o) override { pressed.push_back("find " + o.text); }
+    void Replace(const ui::FindOptions& o) override {
+        pressed.push_back((o.replaceAll ? "all " : "once ") + o.text + ">" + o.replaceWith);
+    }
+    std::vector<std::string> pressed;
+};
+
+// The dialog shows the window's options and writes each change back at once (find next from
+// the window's menu reads them without a press); its buttons call the window; it closes with
+// the window.
+TEST(QtHostTest, FindAndReplaceDialogsEditTheWindowsOptionsAndCallIt) {
+    testing::RecordingHost host;
+    ui::Application app(host, testing::FreshDir());
+    auto& form = app.Create<Searcher>();
+    QWidget window;
+    host.Register(form, &window);
+    form.Show();
+    ui::FindOptions find{"LEGNO", "", false, true, false, false};
+    ui::FindOptions replace;
+    host.ShowFindDialog(form, find, form);
+    host.ShowReplaceDialog(form, replace, form);
+    auto* findDialog = window.findChild<QDialog*>("FindDialog");
+    auto* replaceDialog = window.findChild<QDialog*>("ReplaceDialog");
+    ASSERT_TRUE(findDialog && replaceDialog);
+    EXPECT_TRUE(findDialog->isVisible());
+    auto* findText = findDialog->findChild<QLineEdit*>("findText");
+    EXPECT_EQ(findText->text(), QStringLiteral("LEGNO"));
+    EXPECT_TRUE(findDialog->findChild<QCheckBox*>("matchCase")->isChecked());
+    EXPECT_TRUE(findDialog->findChild<QRadioButton*>("up")->isChecked());
+
+    QTest::keyClick(findText, Qt::Key_End);
+    QTest::keyClicks(findText, "SO");
+    QTest::mouseClick(findDialog->findChild<QCheckBox*>("wholeWord"), Qt::LeftButton);
+    EXPECT_EQ(find.text, "LEGNOSO");
+    EXPECT_TRUE(find.wholeWord);
+    QTest::mouseClick(findDialog->findChild<QPushButton*>("findNext"), Qt::LeftButton);
+
+    auto* replaceButton = replaceDialog->findChild<QPushButton*>("replaceAll");
+    EXPECT_FALSE(replaceButton->isEnabled()) << "nothing to look for, nothing to press";
+    QTest::keyClicks(replaceDialog->findChild<QLineEdit*>("findText"), "CASSA");
+    QTest::keyClicks(replaceDialog->findChild<QLineEdit*>("replaceText"), "CASSONE");
+    QTest::mouseClick(replaceButton, Qt::LeftButton);
+    QTest::mouseClick(replaceDialog->findChild<QPushButton*>("replaceOne"), Qt::LeftButton);
+    EXPECT_EQ(form.pressed, (std::vector<std::string>{"find LEGNOSO", "all CASSA>CASSONE",
+                                                      "once CASSA>CASSONE"}));
+    EXPECT_EQ(find.text, "LEGNOSO") << "each dialog keeps its own options";
+
+    form.Hide();
+    EXPECT_FALSE(findDialog->isVisible());
+    EXPECT_FALSE(replaceDialog->isVisible());
 }
 
 } // namespace

@@ -67,6 +67,23 @@ TEST_F(CursorTest, SetRangeLeavesTheCursorOnTheFirstRecordOfTheRange) {
     EXPECT_FALSE(t->Eof());
 }
 
+TEST_F(CursorTest, ARangeSetWithItsIndexIsTheSameAsTheTwoStepsAndARefusedOneLeavesTheIndex) {
+    t->Last();
+    t->SetRangeOnIndex("iFamiglia", {std::string("cassa di legno")}, {std::string("cassa di legno")});
+    EXPECT_EQ(t->IndexName(), "iFamiglia");
+    EXPECT_EQ(Column(*t, "Codice"), (std::vector<std::string>{"K1", "K2", "k3"}));
+    t->CancelRange();
+    EXPECT_EQ(Column(*t, "Codice"), (std::vector<std::string>{"K1", "K2", "k3", "g1", "G2"}))
+        << "all the records, in family order";
+    // Two key values on a one-field index: refused, and the cursor is usable in the new order.
+    t->SetIndexName("");
+    EXPECT_THROW(t->SetRangeOnIndex("iCodice", {std::string("a"), std::string("b")},
+                                    {std::string("a"), std::string("b")}),
+                 Error);
+    EXPECT_EQ(t->IndexName(), "iCodice");
+    EXPECT_EQ(Column(*t, "Codice"), (std::vector<std::string>{"g1", "G2", "K1", "K2", "k3"}));
+}
+
 TEST_F(CursorTest, TwoCursorsOnOneTableAreIndependent) {
     Table other(db, "Contenitori.db", ContainersDef());
     other.SetIndexName("iCodice");

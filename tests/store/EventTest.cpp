@@ -138,12 +138,20 @@ TEST(CursorEvents, ComeInTheClassicDatasetOrder) {
          OpenFirst,
          [](Table& t) { t.Delete(); },
          {"BeforeDelete", "BeforeScroll", "CalcFields", "Data", "AfterDelete", "AfterScroll"}},
-        {"set range: ends on the first record of the range", OpenFirst,
+        {"set range: the key state while the range is entered, then the first record of it",
+         OpenFirst,
          [](Table& t) {
              t.SetIndexName("iFamiglia");
              t.SetRange({std::string("gabbia")}, {std::string("gabbia")});
          },
-         concat({"CalcFields", "Data"}, scroll)},
+         concat({"CalcFields", "Data", "State:SetKey", "State:Browse"}, scroll)},
+        {"find key: the key state while the key is entered, then the found record",
+         OpenFirst,
+         [](Table& t) {
+             t.SetIndexName("iFamiglia");
+             t.FindKey({std::string("cassa")});
+         },
+         concat({"CalcFields", "Data", "State:SetKey", "State:Browse"}, scroll)},
         {"moving an edited record posts it first",
          [](Table& t) {
              OpenFirst(t);
@@ -223,6 +231,36 @@ TEST(CursorEvents, BoundControlsWriteBackBeforeTheSourceHandlerAndThePost) {
     EXPECT_EQ(log, (Steps{"control", "handler sees 7"}));
     t.First();
     EXPECT_EQ(t.FieldByName("Quantita").AsInteger(), 7);
+}
+
+TEST(CursorEvents, AnUpdateHandlerThatCancelsLeavesNothingToWrite) {
+    // A confirmation answered No cancels inside the update: the post ends quietly, no
+    // BeforePost, and a move goes on from the record as it was.
+    const std::string dir = FreshDir();
+    auto db = CreateStoreFile(dir + "/Velcaro.db");
+    Table t(db, "Calcoli.DB", ResultsDef());
+    t.SetIndexName("iQuantita");
+    t.Open();
+    AppendResult(t, 1, 3);
+    AppendResult(t, 2, 2);
+    DataSource ds(&t);
+    int beforePost = 0;
+    t.BeforePost = [&](Table&) { ++beforePost; };
+    ds.OnUpdateData = [&](DataSource&) { t.Cancel(); };
+    t.First();
+    t.Edit();
+    t.FieldByName("Quantita").SetAsInteger(9);
+    EXPECT_NO_THROW(t.Post());
+    EXPECT_EQ(t.State(), DataSetState::Browse);
+    EXPECT_EQ(t.FieldByName("Quantita").AsInteger(), 3);
+    t.Edit();
+    t.FieldByName("Quantita").SetAsInteger(9);
+    t.Next();
+    EXPECT_EQ(t.FieldByName("ID").AsInteger(), 2);
+    EXPECT_EQ(beforePost, 0);
+    ds.OnUpdateData = nullptr;
+    t.First();
+    EXPECT_EQ(t.FieldByName("Quantita").AsInteger(), 3);
 }
 
 TEST(CursorEvents, HandlerErrorStopsTheOperationAndLeavesTheCursorUsable) {

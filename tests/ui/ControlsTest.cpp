@@ -210,5 +210,90 @@ TEST(ImageFile, PipeOrFolderUnderThePictureNameIsAFileErrorNotAWait) {
     std::filesystem::remove_all(dir);
 }
 
+// A short-cut belongs to the first item in menu order that has it: a later item with the same
+// key shows it and never gets it, not even while the first one is disabled.
+TEST_F(Fixture, MenuShortCutReachesOnlyTheFirstItemThatHasIt)
+{
+    MainMenu bar(form, "MainMenu1");
+    MenuItem file(form, "miFile", "&File"), print(form, "miStampa", "Stam&pa", "Ctrl+P");
+    MenuItem find(form, "miTrova", "&Trova"), next(form, "miCercaProssimo", "Cerca &Prossimo", "F3");
+    MenuItem tools(form, "miTools", "Too&ls"), font(form, "miFont", "Font", "F3");
+    bar.Add(file);
+    file.Add(print);
+    bar.Add(find);
+    find.Add(next);
+    bar.Add(tools);
+    tools.Add(font); // added after the bar took its menu: still part of it
+    std::vector<std::string> log;
+    print.OnClick = [&] { log.push_back("stampa"); };
+    next.OnClick = [&] { log.push_back("prossimo"); };
+    font.OnClick = [&] { log.push_back("font"); };
+
+    next.SetEnabled(false);
+    form.UserKey("F3");
+    EXPECT_TRUE(log.empty()) << "the disabled owner of F3 lets no other item have it";
+    next.SetEnabled(true);
+    form.UserKey("F3");
+    form.UserKey("Ctrl+P");
+    EXPECT_EQ(log, (std::vector<std::string>{"prossimo", "stampa"}));
+    EXPECT_EQ(bar.ShortCutOwner("F3"), &next);
+
+    // The bar tells its views of a change of any item, however deep.
+    int told = 0;
+    bar.Observe([&] { ++told; });
+    font.SetEnabled(false);
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(Fixture, MenuListsItsItemsWithSeparatorsAndOnlyAnItemWithoutAMenuRuns)
+{
+    MainMenu bar(form, "MainMenu1");
+    MenuItem file(form, "miFile", "&File"), save(form, "miSalva", "&Salva"),
+        exit(form, "miExit", "E&xit");
+    bar.Add(file);
+    file.Add(save);
+    file.AddSeparator();
+    file.Add(exit);
+    int clicks = 0;
+    file.OnClick = exit.OnClick = [&] { ++clicks; };
+    EXPECT_EQ(file.Property("items"), "&Salva|-|E&xit");
+    EXPECT_EQ(bar.Property("items"), "&File");
+    file.UserClick(); // opens its menu
+    EXPECT_EQ(clicks, 0);
+    exit.UserClick();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(exit.Parent(), &file);
+}
+
+// The caret where the widget puts it: after the text typed; at the start of a text the
+// program sets. Lengths count UTF-16 units, each line break one.
+TEST_F(Fixture, MemoCaretFollowsTheTextAsTheWidgetCountsIt)
+{
+    Memo m(form, "Memo1");
+    m.UserType("CASSA\r\nLEGNO");
+    EXPECT_TRUE(m.Modified());
+    EXPECT_EQ(m.SelStart(), 11u);
+    EXPECT_EQ(m.SelLength(), 0u);
+    m.SetSelection(6, 5);
+    m.SetText("PALLET");
+    EXPECT_EQ(m.SelStart(), 0u);
+    EXPECT_EQ(m.SelLength(), 0u);
+    EXPECT_TRUE(m.Modified()) << "the program's text leaves the user's state alone";
+
+    const struct {
+        const char* name;
+        const char* text;
+        std::size_t units;
+    } cases[] = {
+        {"each_line_break_one_unit", "a\r\nb\rc\nd", 7},
+        {"accented_letters_one_unit", "PIÙ", 3},
+        {"outside_the_basic_plane_two_units", "\xF0\x9F\x98\x80", 2},
+        {"a_byte_that_is_not_utf8_one_unit", "A\xC0" "B", 3},
+        {"empty", "", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MemoLength(c.text), c.units) << c.name;
+}
+
 } // namespace
 } // namespace velcaro::ui

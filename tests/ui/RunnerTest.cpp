@@ -67,6 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"behind_a_modal_form", "start\nclick MainForm.bbSplash\nclick MainForm.bbHelp\n",
                   "dietro la finestra modale AboutBox"},
         ErrorCase{"window_not_open", "start\nclick AboutBox.bbOK\n", "AboutBox non è aperta"},
+        ErrorCase{"find_dialog_not_open", "start\nclick MainForm.sbEditor\nfind \"LEGNO\"\n",
+                  "nessuna finestra di ricerca aperta"},
+        ErrorCase{"replace_dialog_not_open",
+                  "start\nclick MainForm.sbEditor\nclick fEditor.miCerca\nreplace \"A\" \"B\" all\n",
+                  "nessuna finestra di sostituzione aperta"},
+        ErrorCase{"disabled_menu_item", "start\nclick MainForm.sbEditor\nclick fEditor.miCercaProssimo\n",
+                  "miCercaProssimo è disattivato"},
         ErrorCase{"unterminated_quote", "start\nexpect MainForm.eTara = \"abc\n", "t.scn:2"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,9 +15,14 @@
 #include "ui_uMain.h"
 #include "ui_uUltimoStrato.h"
 #include "ui_uSplash.h"
+#include "ui_Editor.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -463,6 +468,70 @@ TEST_F(Views, StowageWindowsShowTheirTextsWholeAndCaptionsFollowTheirBoxes)
     stivaggio.leLarghezzaPallet.SetEnabled(false);
     EXPECT_FALSE(caption->isEnabled());
     EXPECT_TRUE(window->findChild<QLabel*>("labQtaImpilabile")->isEnabled());
+}
+
+TEST_F(Views, EditorLayoutHasAWidgetOfTheRightKindForEveryControl)
+{
+    editor::TfEditor form(program.app);
+    QMainWindow window;
+    Ui::fEditor ui;
+    ui.setupUi(&window);
+    EXPECT_EQ(Joined(qt::Binder::Problems(form, &window)), "");
+}
+
+// On the real widgets: Ctrl+P prints; F3 is "Cerca Prossimo"'s only, doing nothing while it is
+// disabled and never opening the font dialog, which shows F3 too; the find dialog goes with
+// the window.
+TEST_F(Views, EditorShortCutsReachOnlyTheirOwnMenuItems)
+{
+    int prints = 0;
+    int fonts = 0;
+    std::vector<std::string> messages;
+    host.printDialogHook = [&](QPrinter&) {
+        ++prints;
+        return false;
+    };
+    host.fontDialogHook = [&](const std::string&) {
+        ++fonts;
+        return std::nullopt;
+    };
+    host.dialogHook = [&](QMessageBox& box) {
+        messages.push_back(box.text().toStdString());
+        return ui::DialogButton::OK;
+    };
+    ProgramViews views(program, host);
+    StartWithViews(views);
+    auto& editor = program.Window<velcaro::editor::TfEditor>();
+    editor.Show();
+    QWidget* window = host.WindowOf(editor);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "EDITOR di TESTO");
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    auto* memo = window->findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    memo->setFocus();
+    QTest::keyClicks(memo, "PALLET");
+
+    QTest::keyClick(memo, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(prints, 1);
+    QTest::keyClick(memo, Qt::Key_F3);
+    EXPECT_TRUE(messages.empty());
+    program.app.Dispatch([&] { editor.miCerca.UserClick(); });
+    editor.FindDialog1.text = "CASSA";
+    QApplication::processEvents(); // the find dialog takes the keyboard; the user clicks back
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    QTest::keyClick(memo, Qt::Key_F3);
+    EXPECT_EQ(messages, std::vector<std::string>{"Non trovata \"CASSA\"."});
+    EXPECT_EQ(fonts, 0);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("PALLET")) << "a short-cut is no typing";
+
+    auto* findDialog = window->findChild<QDialog*>("FindDialog");
+    ASSERT_NE(findDialog, nullptr);
+    EXPECT_TRUE(findDialog->isVisible());
+    editor.Hide();
+    EXPECT_FALSE(findDialog->isVisible());
 }
 
 } // namespace

@@ -16,16 +16,24 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -76,6 +84,43 @@ void TypeCharacter(QWidget* target, QChar ch)
         return;
     }
     QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Clicked into, everything selected, then the keys (a line break is Enter in a memo).
+void TypeInto(QWidget* target, const std::string& text)
+{
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(target->width() - 4, target->height() / 2));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    if (text.empty()) {
+        QTest::keyClick(target, Qt::Key_Delete);
+        return;
+    }
+    const QString keys = qt::ToQt(text);
+    for (QChar ch : keys) {
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            if (qobject_cast<QPlainTextEdit*>(target) && ch == QLatin1Char('\r'))
+                QTest::keyClick(target, Qt::Key_Return);
+            continue;
+        }
+        TypeCharacter(target, ch);
+    }
+}
+
+// A menu item's action in the window's menu bar (a menu of the bar is its menu's action).
+QAction* MenuAction(QWidget* window, const ui::Control& item)
+{
+    auto* bar = window->findChild<QMenuBar*>();
+    return bar ? bar->findChild<QAction*>(qt::ToQt(item.Name())) : nullptr;
+}
+
+// The text of a menu action as the program wrote its caption: a short-cut shown after a tab
+// is not part of it.
+QString MenuCaption(const QAction* a)
+{
+    return a->text().section(QLatin1Char('\t'), 0, 0);
 }
 
 } // namespace
@@ -139,7 +184,18 @@ struct QtDriver::Impl {
     // nothing to show, or an error.
     QAbstractItemView* OpenList(ui::Control& c, QComboBox* cb)
     {
-        Click(cb);
+        if (cb->isEditable()) {
+            // A list that takes typing opens from its arrow; a click on its text edits it.
+            QStyleOptionComboBox option;
+            option.initFrom(cb);
+            option.editable = true;
+            option.subControls = QStyle::SC_All;
+            const QRect arrow = cb->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxArrow, cb);
+            ClickAt(cb, arrow.center());
+        } else {
+            Click(cb);
+        }
         Settle();
         QAbstractItemView* view = cb->view();
         if (cb->count() == 0)
@@ -176,6 +232,10 @@ QtDriver::QtDriver(ui::DialogLog& log, std::function<void(const std::string&)> s
         l->RecordUrl(url);
         return true;
     };
+    // The font dialog is cancelled, as in the scripted mode; so is the print dialog: nothing
+    // goes to a printer from a script.
+    impl_->host.fontDialogHook = [](const std::string&) { return std::nullopt; };
+    impl_->host.printDialogHook = [](QPrinter&) { return false; };
 }
 
 QtDriver::~QtDriver() = default;
@@ -210,6 +270,21 @@ void QtDriver::Type(ui::Control& c, const std::string& text)
         Spin(c, text);
         return;
     }
+    if (auto* tv = qobject_cast<QTableView*>(w)) {
+        // The selected cell is clicked and the keys typed: the first opens the cell's editor.
+        const QModelIndex cell = tv->currentIndex();
+        if (!cell.isValid())
+            impl_->Stop(c.Name() + " non ha una cella scelta");
+        tv->scrollTo(cell);
+        Impl::ClickAt(tv->viewport(), tv->visualRect(cell).center());
+        Settle();
+        for (QChar ch : qt::ToQt(text)) {
+            QWidget* focused = QApplication::focusWidget();
+            TypeCharacter(focused && (focused == tv || tv->isAncestorOf(focused)) ? focused : tv, ch);
+        }
+        Settle();
+        return;
+    }
     QWidget* target = w;
     if (auto* cb = qobject_cast<QComboBox*>(w)) {
         if (!cb->lineEdit())
@@ -218,23 +293,7 @@ void QtDriver::Type(ui::Control& c, const std::string& text)
     }
     if (!qobject_cast<QLineEdit*>(target) && !qobject_cast<QPlainTextEdit*>(target))
         impl_->Stop("non si può scrivere in " + c.Name());
-    // Clicked into, everything selected, then the keys.
-    Impl::ClickAt(target, QPoint(target->width() - 4, target->height() / 2));
-    Settle();
-    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-    if (text.empty()) {
-        QTest::keyClick(target, Qt::Key_Delete);
-    } else {
-        const QString keys = qt::ToQt(text);
-        for (QChar ch : keys) {
-            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-                if (qobject_cast<QPlainTextEdit*>(target) && ch == QLatin1Char('\r'))
-                    QTest::keyClick(target, Qt::Key_Return);
-                continue;
-            }
-            TypeCharacter(target, ch);
-        }
-    }
+    TypeInto(target, text);
     Settle();
 }
 
@@ -271,6 +330,27 @@ void QtDriver::Leave(ui::Control& c)
 
 void QtDriver::Click(ui::Control& c)
 {
+    if (c.Kind() == ui::ControlKind::MenuItem) {
+        ClickMenuItem(static_cast<ui::MenuItem&>(c));
+        return;
+    }
+    if (c.Kind() == ui::ControlKind::TabSheet) {
+        // A page is reached by its tab, also while another page is in front.
+        QWidget* window = impl_->WindowOf(c.Owner());
+        QWidget* page = window->findChild<QWidget*>(qt::ToQt(c.Name()));
+        QTabWidget* tabs = nullptr;
+        for (QWidget* p = page ? page->parentWidget() : nullptr; p && !tabs; p = p->parentWidget())
+            tabs = qobject_cast<QTabWidget*>(p);
+        if (!tabs)
+            impl_->Stop("la pagina " + c.Owner().Name() + "." + c.Name() + " non ha una linguetta");
+        if (!window->isVisible() || !tabs->isVisible())
+            impl_->Stop("la finestra " + c.Owner().Name() + " non mostra le pagine");
+        Impl::Activate(window);
+        QTabBar* bar = tabs->tabBar();
+        Impl::ClickAt(bar, bar->tabRect(tabs->indexOf(page)).center());
+        Settle();
+        return;
+    }
     QWidget* w = impl_->WidgetOf(c);
     Impl::Click(w);
     Settle();
@@ -332,6 +412,34 @@ void QtDriver::Choose(ui::Control& c, const Word& item)
         option.initFrom(rb);
         option.text = rb->text();
         Impl::ClickAt(rb, rb->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, rb).center());
+        Settle();
+        return;
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        if (!byIndex)
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == qt::ToQt(item.text))
+                    wanted = i;
+        if (wanted < 0 || wanted >= tabs->count())
+            impl_->Stop(c.Name() + " non ha la pagina " + item.text);
+        QTabBar* bar = tabs->tabBar();
+        Impl::ClickAt(bar, bar->tabRect(wanted).center());
+        Settle();
+        return;
+    }
+    if (auto* tv = qobject_cast<QTableView*>(w)) {
+        // A grid's item is a column: its cell on the current row is clicked.
+        QAbstractItemModel* model = tv->model();
+        if (!byIndex)
+            for (int i = 0; i < model->columnCount(); ++i)
+                if (model->headerData(i, Qt::Horizontal).toString() == qt::ToQt(item.text))
+                    wanted = i;
+        if (wanted < 0 || wanted >= model->columnCount())
+            impl_->Stop(c.Name() + " non ha la colonna " + item.text);
+        const int row = std::max(0, tv->currentIndex().row());
+        const QModelIndex cell = model->index(row, wanted);
+        tv->scrollTo(cell);
+        Impl::ClickAt(tv->viewport(), tv->visualRect(cell).center());
         Settle();
         return;
     }
@@ -438,6 +546,113 @@ void QtDriver::Close(ui::Form& f)
     Settle();
 }
 
+// The menu of the bar opened with a click on its title, then each item on the way clicked
+// in the menu that shows it.
+void QtDriver::ClickMenuItem(ui::MenuItem& item)
+{
+    QWidget* window = impl_->WindowOf(item.Owner());
+    if (!window->isVisible())
+        impl_->Stop("la finestra " + item.Owner().Name() + " non è visibile");
+    Impl::Activate(window);
+    auto* bar = window->findChild<QMenuBar*>();
+    if (!bar)
+        impl_->Stop("la finestra " + item.Owner().Name() + " non ha un menu");
+    std::vector<ui::MenuItem*> path;
+    for (ui::MenuItem* i = &item; i; i = i->Parent())
+        path.insert(path.begin(), i);
+    QMenu* open = nullptr;
+    for (ui::MenuItem* step : path) {
+        QAction* a = MenuAction(window, *step);
+        if (!a || !a->isVisible())
+            impl_->Stop("il menu non mostra " + item.Owner().Name() + "." + step->Name());
+        if (!a->isEnabled()) {
+            if (open)
+                QTest::keyClick(open, Qt::Key_Escape);
+            Settle();
+            impl_->Stop("la voce " + item.Owner().Name() + "." + step->Name() + " è disattivata");
+        }
+        if (!open)
+            Impl::ClickAt(bar, bar->actionGeometry(a).center());
+        else
+            Impl::ClickAt(open, open->actionGeometry(a).center());
+        Settle();
+        open = a->menu();
+        if (open && !open->isVisible())
+            impl_->Stop("il menu " + step->Name() + " non si apre");
+    }
+    // A menu of the bar clicked on its own opens and is closed again.
+    if (open) {
+        QTest::keyClick(open, Qt::Key_Escape);
+        if (open->isVisible())
+            open->hide();
+        Settle();
+    }
+}
+
+namespace {
+QWidget* OpenFindDialog(QWidget* window, const char* name)
+{
+    auto* d = window ? window->findChild<QDialog*>(QString::fromLatin1(name)) : nullptr;
+    return d && d->isVisible() ? d : nullptr;
+}
+} // namespace
+
+// What the user types and ticks in the dialog, then its button.
+void QtDriver::FillFindDialog(QWidget* dialog, const ui::FindOptions& o, bool replace)
+{
+    Impl::Activate(dialog);
+    auto part = [&](const char* name) {
+        auto* w = dialog->findChild<QWidget*>(QString::fromLatin1(name));
+        if (!w)
+            impl_->Stop(std::string("la finestra di ricerca non ha ") + name);
+        return w;
+    };
+    TypeInto(part("findText"), o.text);
+    if (replace)
+        TypeInto(part("replaceText"), o.replaceWith);
+    for (auto [name, wanted] : {std::pair{"wholeWord", o.wholeWord}, std::pair{"matchCase", o.matchCase}}) {
+        auto* box = static_cast<QAbstractButton*>(part(name));
+        if (box->isChecked() != wanted)
+            Impl::Click(box);
+    }
+    auto* direction = static_cast<QAbstractButton*>(part(o.down ? "down" : "up"));
+    if (!direction->isChecked())
+        Impl::Click(direction);
+    Settle();
+}
+
+void QtDriver::Find(ui::Form& top, const ui::FindOptions& o)
+{
+    QWidget* window = impl_->WindowOf(top);
+    QWidget* dialog = OpenFindDialog(window, "FindDialog");
+    if (!dialog)
+        dialog = OpenFindDialog(window, "ReplaceDialog");
+    if (!dialog)
+        impl_->Stop("nessuna finestra di ricerca aperta");
+    FillFindDialog(dialog, o, false);
+    PressDialogButton(dialog, "findNext");
+}
+
+void QtDriver::Replace(ui::Form& top, const ui::FindOptions& o)
+{
+    QWidget* dialog = OpenFindDialog(impl_->WindowOf(top), "ReplaceDialog");
+    if (!dialog)
+        impl_->Stop("nessuna finestra di sostituzione aperta");
+    FillFindDialog(dialog, o, true);
+    PressDialogButton(dialog, o.replaceAll ? "replaceAll" : "replaceOne");
+}
+
+void QtDriver::PressDialogButton(QWidget* dialog, const char* name)
+{
+    auto* b = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (!b || !b->isVisible())
+        impl_->Stop(std::string("la finestra di ricerca non mostra il pulsante ") + name);
+    if (!b->isEnabled())
+        impl_->Stop(std::string("il pulsante ") + name + " della finestra di ricerca è disattivato");
+    Impl::Click(b);
+    Settle();
+}
+
 bool QtDriver::FormShown(ui::Form& f)
 {
     QWidget* w = impl_->host.WindowOf(f);
@@ -471,6 +686,11 @@ QtDriver::ShownDrawingFigures(ui::Form& f)
 
 std::optional<std::string> QtDriver::ShownText(ui::Control& c)
 {
+    if (c.Kind() == ui::ControlKind::MenuItem) {
+        QWidget* window = impl_->host.WindowOf(c.Owner());
+        const QAction* a = window ? MenuAction(window, c) : nullptr;
+        return a ? std::optional<std::string>(ProgramText(MenuCaption(a))) : std::nullopt;
+    }
     QWidget* window = impl_->host.WindowOf(c.Owner());
     QWidget* w = window ? window->findChild<QWidget*>(qt::ToQt(c.Name())) : nullptr;
     if (!w)
@@ -486,6 +706,18 @@ std::optional<std::string> QtDriver::ShownText(ui::Control& c)
     }
     if (auto* cb = qobject_cast<QComboBox*>(w))
         return ProgramText(cb->currentText());
+    if (auto* tabs = qobject_cast<QTabWidget*>(w))
+        return ProgramText(tabs->tabText(tabs->currentIndex()));
+    if (auto* tv = qobject_cast<QTableView*>(w)) {
+        // The current row's cells joined with "|", as the program reads its grid.
+        const int row = tv->currentIndex().row();
+        if (row < 0)
+            return std::string();
+        QStringList cells;
+        for (int col = 0; col < tv->model()->columnCount(); ++col)
+            cells << tv->model()->index(row, col).data().toString();
+        return ProgramText(cells.join(QLatin1Char('|')));
+    }
     if (auto* sb = qobject_cast<QSpinBox*>(w))
         return ProgramText(sb->text());
     if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -495,14 +727,10 @@ std::optional<std::string> QtDriver::ShownText(ui::Control& c)
     if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
         return ProgramText(pe->toPlainText());
     if (auto* bar = qobject_cast<QStatusBar*>(w)) {
-        // The panels' texts joined with "|", as the program reads its status bar.
+        // What a status bar shows is its first panel.
         const auto panels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        if (!panels.isEmpty()) {
-            QStringList texts;
-            for (const QLabel* p : panels)
-                texts << p->text();
-            return ProgramText(texts.join(QLatin1Char('|')));
-        }
+        if (!panels.isEmpty())
+            return ProgramText(panels.front()->text());
         return ProgramText(bar->currentMessage());
     }
     return std::nullopt;
@@ -510,6 +738,8 @@ std::optional<std::string> QtDriver::ShownText(ui::Control& c)
 
 std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::string& prop)
 {
+    if (c.Kind() == ui::ControlKind::MenuItem || c.Kind() == ui::ControlKind::MainMenu)
+        return ShownMenuProperty(c, prop);
     QWidget* window = impl_->host.WindowOf(c.Owner());
     QWidget* w = window ? window->findChild<QWidget*>(qt::ToQt(c.Name())) : nullptr;
     if (!w)
@@ -524,6 +754,10 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
             return yesNo(le->isReadOnly());
         if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
             return yesNo(pe->isReadOnly());
+        if (auto* cb = qobject_cast<QComboBox*>(w))
+            return yesNo(!cb->isEditable()); // a pick-only list takes no typing
+        if (auto* tv = qobject_cast<QTableView*>(w))
+            return yesNo(tv->editTriggers() == QAbstractItemView::NoEditTriggers);
         return std::nullopt;
     }
     if (prop == "checked") {
@@ -534,6 +768,10 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
     if (prop == "itemindex") {
         if (auto* cb = qobject_cast<QComboBox*>(w))
             return std::to_string(cb->currentIndex());
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            return std::to_string(tabs->currentIndex());
+        if (auto* tv = qobject_cast<QTableView*>(w))
+            return std::to_string(tv->currentIndex().column());
         if (qobject_cast<QGroupBox*>(w)) {
             const auto parts = RadioParts(w);
             for (size_t i = 0; i < parts.size(); ++i)
@@ -566,6 +804,21 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
                 add(rb->text());
             return joined;
         }
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs->tabText(i));
+            return joined;
+        }
+        if (auto* bar = qobject_cast<QStatusBar*>(w)) {
+            for (const QLabel* p : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                add(p->text());
+            return joined;
+        }
+        if (auto* tv = qobject_cast<QTableView*>(w)) {
+            for (int i = 0; i < tv->model()->columnCount(); ++i)
+                add(tv->model()->headerData(i, Qt::Horizontal).toString());
+            return joined;
+        }
         return std::nullopt;
     }
     if (prop == "value") {
@@ -589,6 +842,14 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
             return model;
         return ProgramText(w->toolTip());
     }
+    if (prop == "selstart" || prop == "sellength") {
+        auto* pe = qobject_cast<QPlainTextEdit*>(w);
+        if (!pe)
+            return std::nullopt;
+        const QTextCursor cursor = pe->textCursor();
+        return std::to_string(prop == "selstart" ? cursor.selectionStart()
+                                                 : cursor.selectionEnd() - cursor.selectionStart());
+    }
     if (prop == "picture") {
         const QVariant p = w->property("picture");
         if (p.isValid())
@@ -607,6 +868,47 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
             return c.Property("color"); // the name the program gave it
         return Hex(shown);
     }
+    return std::nullopt;
+}
+
+// A menu item reads from its action: caption, hint (the status tip holds it whole),
+// short-cut (taken, or only shown after the caption), state, and the items of its menu.
+std::optional<std::string> QtDriver::ShownMenuProperty(ui::Control& c, const std::string& prop)
+{
+    QWidget* window = impl_->host.WindowOf(c.Owner());
+    if (!window)
+        return std::nullopt;
+    auto joined = [](const QList<QAction*>& actions) {
+        QStringList captions;
+        for (const QAction* a : actions)
+            captions << (a->isSeparator() ? QStringLiteral("-") : MenuCaption(a));
+        return ProgramText(captions.join(QLatin1Char('|')));
+    };
+    if (c.Kind() == ui::ControlKind::MainMenu) {
+        auto* bar = window->findChild<QMenuBar*>(qt::ToQt(c.Name()));
+        if (bar && prop == "items")
+            return joined(bar->actions());
+        return std::nullopt;
+    }
+    const QAction* a = MenuAction(window, c);
+    if (!a)
+        return std::nullopt;
+    auto yesNo = [](bool b) { return std::string(b ? "true" : "false"); };
+    if (prop == "enabled")
+        return yesNo(a->isEnabled());
+    if (prop == "visible")
+        return yesNo(a->isVisible());
+    if (prop == "caption")
+        return ProgramText(MenuCaption(a));
+    if (prop == "hint")
+        return ProgramText(a->statusTip());
+    if (prop == "shortcut") {
+        const QString shown = a->shortcut().isEmpty() ? a->text().section(QLatin1Char('\t'), 1)
+                                                      : a->shortcut().toString(QKeySequence::PortableText);
+        return qt::FromQt(shown);
+    }
+    if (prop == "items")
+        return a->menu() ? std::optional<std::string>(joined(a->menu()->actions())) : std::string();
     return std::nullopt;
 }
 

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 namespace velcaro::app {
 class Program;
 struct StartOptions;
@@ -61,6 +63,10 @@ public:
     void Row(ui::Control& c, int row);
     void Key(ui::Form& f, const std::string& key);
     void Close(ui::Form& f);
+    // The buttons of the find and replace dialogs open over the window on top, their texts
+    // typed and their options ticked first.
+    void Find(ui::Form& top, const ui::FindOptions& o);
+    void Replace(ui::Form& top, const ui::FindOptions& o);
 
     // What the widget shows, in the program's terms ("\r" for a line break); nullopt where
     // the widget has nothing to show for it and the model answers.
@@ -76,6 +82,10 @@ public:
     void Settle();
 
 private:
+    void ClickMenuItem(ui::MenuItem& item);
+    void FillFindDialog(QWidget* dialog, const ui::FindOptions& o, bool replace);
+    void PressDialogButton(QWidget* dialog, const char* name);
+    std::optional<std::string> ShownMenuProperty(ui::Control& c, const std::string& prop);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

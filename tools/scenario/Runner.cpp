@@ -144,7 +144,8 @@ const std::pair<const char*, ui::NavButton> kNavButtons[] = {
 
 const std::vector<std::string> kProperties = {
     "enabled", "visible", "checked", "readonly", "itemindex", "items", "value", "min", "max",
-    "increment", "position", "caption", "hint", "color", "picture", "tag", "state"};
+    "increment", "position", "caption", "hint", "color", "picture", "tag", "state",
+    "selstart", "sellength", "shortcut"};
 
 bool IsProperty(const std::string& p)
 {
@@ -180,6 +181,23 @@ int ToInt(const std::string& s)
     if (!text::TryStrToInt(s, v))
         Stop("numero non valido: " + s);
     return v;
+}
+
+// A multi-line text as a widget shows it, read back: each line break (CR, LF or CR LF) one
+// "\r".
+std::string ScreenLines(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += '\r';
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 fs::path MakeTempDir()
@@ -529,7 +547,12 @@ Control* Runner::FindEnabledControl(const std::string& reference) const
         Stop("la finestra " + owner.Name() + " è dietro la finestra modale " + modal.back()->Name());
     if (!c->Enabled())
         Stop("il controllo " + c->Owner().Name() + "." + c->Name() + " è disattivato");
-    if (!c->Visible())
+    // A control on a page behind another is out of reach, as on screen; a page's tab is
+    // clickable while the page control shows.
+    const bool showing = c->Kind() == ControlKind::TabSheet
+                             ? c->Visible() && (!c->Parent() || c->Parent()->Showing())
+                             : c->Showing();
+    if (!showing)
         Stop("il controllo " + c->Owner().Name() + "." + c->Name() + " è nascosto");
     return c;
 }
@@ -638,14 +661,39 @@ void Runner::Action(const Line& line)
             else
                 Stop("opzione sconosciuta: " + w[i].text);
         }
-        auto* target = dynamic_cast<ui::FindReplaceTarget*>(s_->program->app.ActiveForm());
-        if (!target)
-            Stop("nessuna finestra risponde alla ricerca");
+        // A button of a dialog on screen: the find dialog's "find next" (or, when only the
+        // replace dialog is open, that one's), the replace dialog's replace buttons.
+        if (s_->qt) {
+            Form* top = s_->program->app.ActiveForm();
+            if (!top)
+                Stop("nessuna finestra aperta per la ricerca");
+            if (cmd == "find")
+                s_->qt->Find(*top, o);
+            else
+                s_->qt->Replace(*top, o);
+            return;
+        }
+        ui::ScriptedHost::FindDialog* d = s_->host->OpenFindDialog(cmd == "replace");
+        if (!d && cmd == "find")
+            d = s_->host->OpenFindDialog(true);
+        if (!d)
+            Stop(cmd == "find" ? "nessuna finestra di ricerca aperta"
+                               : "nessuna finestra di sostituzione aperta");
+        // What the user types and ticks in the dialog, then the button.
+        ui::FindOptions& shown = *d->state;
+        shown.text = o.text;
+        if (cmd == "replace")
+            shown.replaceWith = o.replaceWith;
+        shown.down = o.down;
+        shown.matchCase = o.matchCase;
+        shown.wholeWord = o.wholeWord;
+        shown.replaceAll = o.replaceAll;
+        ui::FindReplaceTarget* target = d->target;
         dispatch([&] {
             if (cmd == "find")
-                target->FindNext(o);
+                target->FindNext(shown);
             else
-                target->Replace(o);
+                target->Replace(shown);
         });
         return;
     }
@@ -668,6 +716,10 @@ void Runner::Action(const Line& line)
             dispatch([&] { dm->UserType(t); });
         else if (auto* cb = dynamic_cast<ui::ComboBox*>(c))
             dispatch([&] { cb->UserType(t); });
+        else if (auto* dcb = dynamic_cast<ui::DBComboBox*>(c); dcb && dcb->FreeText())
+            dispatch([&] { dcb->UserType(t); });
+        else if (auto* grid = dynamic_cast<ui::DBGrid*>(c))
+            dispatch([&] { grid->UserType(t); });
         else if (auto* se = dynamic_cast<ui::SpinEdit*>(c))
             dispatch([&] { se->UserSetValue(ToInt(t)); });
         else
@@ -727,6 +779,19 @@ void Runner::Action(const Line& line)
         } else if (auto* drg = dynamic_cast<ui::DBRadioGroup*>(c)) {
             const int i = indexIn(drg->Items());
             dispatch([&] { drg->UserChoose(i); });
+        } else if (auto* pages = dynamic_cast<ui::PageControl*>(c)) {
+            std::vector<std::string> captions;
+            for (const ui::TabSheet* page : pages->Pages())
+                captions.push_back(page->Caption());
+            const int i = indexIn(captions);
+            dispatch([&] { pages->UserChoose(i); });
+        } else if (auto* grid = dynamic_cast<ui::DBGrid*>(c)) {
+            // A grid's item is a column: its cell on the current row is clicked.
+            std::vector<std::string> titles;
+            for (const ui::GridColumn& col : grid->Columns())
+                titles.push_back(col.title.empty() ? col.field : col.title);
+            const int i = indexIn(titles);
+            dispatch([&] { grid->UserSelectColumn(i); });
         } else if (auto* lv = dynamic_cast<ui::ListView*>(c)) {
             std::vector<std::string> captions;
             for (const auto& r : lv->Rows())
@@ -1046,6 +1111,21 @@ void Runner::Check(const Line& line)
         return;
     }
     if (what == "file") {
+        if (!arg(3).quoted && arg(3).text == "=") {
+            // An extension: the file's bytes are exactly CONTENT in Windows-1252, as 'file'
+            // writes it.
+            std::ifstream in(ProgramPath(arg(2).text), std::ios::binary);
+            if (!in) {
+                Fail(n, arg(2).text + " = " + Quote(arg(4).text), "no such file");
+                return;
+            }
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            // Compared as text read back from Windows-1252: a file written as UTF-8 shows
+            // its multi-byte characters as two or three.
+            compare(arg(4).text, text::Cp1252ToUtf8(bytes.str()));
+            return;
+        }
         if (arg(3).text != "exists")
             Stop("'expect file' vuole exists");
         const fs::path p = ProgramPath(arg(2).text);
@@ -1119,6 +1199,8 @@ void Runner::Check(const Line& line)
     }
     Control* c = FindControl(target);
     std::string shown = c->Text();
+    if (c->Kind() == ControlKind::Memo)
+        shown = ScreenLines(shown); // as the widget shows it: one "\r" a line break
     if (s_->qt) {
         if (auto t = s_->qt->ShownText(*c))
             shown = *t;

@@ -7,8 +7,11 @@
 // calculation), stivaggio.png (the stowage window with a pallet, calculated and confirmed),
 // dislocazione.png (the dislocation window, containers on the pallet), stivaggio_mezzo.png (the
 // stowage window straight into the hold, before its "CALCOLA"), costo.png, progress.png,
-// about.png, splash.png; and riepilogo.pdf, the PDF summary of that analysis
-// (tools/screenshot.sh makes pictures of its pages).
+// about.png, splash.png, the catalogue windows (contenitori.png, contenitori_tabella.png,
+// contenitori_filtro.png, pallet.png, separatori.png, separatori_tabella.png, automezzi.png,
+// automezzi_tabella.png), the filter window (filtro.png), editor.png and editor_trova.png (the
+// text editor, a word found, the find dialog over it); and riepilogo.pdf, the PDF summary of
+// the analysis (tools/screenshot.sh makes pictures of its pages).
 // Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
 #include "app/Program.h"
@@ -23,6 +26,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
@@ -30,6 +36,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -156,6 +163,114 @@ void WorkStowageWindow(app::Program& program, qt::QtHost& host, const fs::path& 
     program.app.Dispatch([&] { s.bbClose.UserClick(); });
 }
 
+// The text editor with the container families open, "LEGNO" found with whole word, and the
+// find dialog over the window: the screen is taken, the dialog being a window of its own.
+bool PictureEditor(app::Program& program, qt::QtHost& host, const fs::path& out)
+{
+    editor::TfEditor& e = program.Window<velcaro::editor::TfEditor>();
+    host.fileDialogHook = [&](const ui::FileDialogOptions&, bool) {
+        return std::optional<std::string>(program.app.ResolvePath("Testo\\Famiglie Contenitori.txt"));
+    };
+    e.Show();
+    // What the user typed and ticked in the dialog is what it holds.
+    e.FindDialog1.text = "LEGNO";
+    e.FindDialog1.wholeWord = true;
+    program.app.Dispatch([&] {
+        e.miApri.UserClick();
+        e.miCerca.UserClick();
+        e.miCercaProssimo.UserClick();
+    });
+    host.fileDialogHook = nullptr;
+    QWidget* window = host.WindowOf(e);
+    auto* dialog = window ? window->findChild<QDialog*>("FindDialog") : nullptr;
+    if (!window || !dialog) {
+        std::cout << "NON salvato editor_trova.png: manca la finestra\n";
+        return false;
+    }
+    bool ok = Save(window, out / "editor.png");
+    // Under the text, so that the word found stays in sight.
+    dialog->adjustSize();
+    const QRect w = window->frameGeometry();
+    dialog->move(w.right() - dialog->frameGeometry().width() - 16,
+                 w.bottom() - dialog->frameGeometry().height() - 16);
+    dialog->show();
+    dialog->raise();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    const QRect area = w.united(dialog->frameGeometry());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap shot = screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                : QPixmap();
+    const fs::path file = out / "editor_trova.png";
+    const bool saved = !shot.isNull() && shot.save(QString::fromStdString(file.string()));
+    std::cout << (saved ? "salvato " : "NON salvato ") << file.string() << "\n";
+    e.Hide();
+    return ok && saved;
+}
+
+// Runs `inside` from within the modal loop of the window that `open` shows. What it does to
+// the windows goes through the application's dispatcher, one user action at a time, so that
+// the views show it before a picture is taken.
+void InsideModal(app::Program& program, const std::function<void()>& open,
+                 const std::function<void()>& inside)
+{
+    QTimer::singleShot(300, inside);
+    program.app.Dispatch(open);
+}
+
+// The catalogue windows, each on a record worth showing, with their grid page; the filter
+// window as the containers catalogue shows it, and the grid it leaves filtered.
+void WorkCatalogues(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
+{
+    auto act = [&program](const std::function<void()>& action) { program.app.Dispatch(action); };
+    auto& m = program.Window<velcaro::analysis::TMainForm>();
+    auto& contenitori = program.Window<velcaro::catalogues::TfTabellaContenitori>();
+    auto& filtro = program.Window<velcaro::catalogues::TfFiltraggioRicerche>();
+    InsideModal(program, [&] { m.sbContenitori.UserClick(); }, [&] {
+        act([&] { contenitori.Grid().UserClickRow(6); }); // 1200 × 800 × 975 mm
+        ok = Save(host.WindowOf(contenitori), out / "contenitori.png") && ok;
+        act([&] { contenitori.TablePage().UserClick(); });
+        ok = Save(host.WindowOf(contenitori), out / "contenitori_tabella.png") && ok;
+        InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); }, [&] {
+            act([&] { filtro.cbFiltroAttivo.UserSetChecked(true); });
+            act([&] { filtro.cbFiltraggioFamiglia.UserChoose("CASSETTA ODETTE"); });
+            ok = Save(host.WindowOf(filtro), out / "filtro.png") && ok;
+            act([&] { filtro.BitBtn3.UserClick(); });
+        });
+        ok = Save(host.WindowOf(contenitori), out / "contenitori_filtro.png") && ok;
+        InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); },
+                    [&] { act([&] { filtro.BitBtn2.UserClick(); }); });
+        act([&] { contenitori.CancelBtn.UserClick(); });
+    });
+    auto& pallet = program.Window<velcaro::catalogues::TfTabellaPallet>();
+    InsideModal(program, [&] { m.sbTabellaPallet.UserClick(); }, [&] {
+        ok = Save(host.WindowOf(pallet), out / "pallet.png") && ok;
+        act([&] { pallet.CancelBtn.UserClick(); });
+    });
+    auto& separatori = program.Window<velcaro::catalogues::TfTabellaSeparatori>();
+    InsideModal(program, [&] { m.sbSeparatori.UserClick(); }, [&] {
+        act([&] { separatori.Grid().UserClickRow(2); });
+        ok = Save(host.WindowOf(separatori), out / "separatori.png") && ok;
+        act([&] { separatori.TablePage().UserClick(); });
+        ok = Save(host.WindowOf(separatori), out / "separatori_tabella.png") && ok;
+        act([&] { separatori.CancelBtn.UserClick(); });
+    });
+    auto& automezzi = program.Window<velcaro::catalogues::TfAutomezzi>();
+    InsideModal(program, [&] { m.sbAutomezzi.UserClick(); }, [&] {
+        // A description being changed: the status bar tells.
+        act([&] {
+            dynamic_cast<ui::DBEdit&>(*automezzi.FindControl("dbeDescrizione"))
+                .UserType("Semirimorchio telonato ribassato");
+        });
+        ok = Save(host.WindowOf(automezzi), out / "automezzi.png") && ok;
+        act([&] { automezzi.TablePage().UserClick(); });
+        ok = Save(host.WindowOf(automezzi), out / "automezzi_tabella.png") && ok;
+        act([&] { automezzi.CancelBtn.UserClick(); });
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -242,6 +357,9 @@ int main(int argc, char** argv)
             std::cout << (fs::exists(pdf) ? "salvato " : "NON salvato ") << pdf.string() << "\n";
             ok = fs::exists(pdf) && ok;
         }
+
+        ok = PictureEditor(program, host, out) && ok;
+        WorkCatalogues(program, host, out, ok);
     }
     return ok ? 0 : 1;
 }
