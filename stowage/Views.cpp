@@ -84,7 +84,7 @@ void DressStowageDrawings(TfStivaggio& form, Ui::fStivaggio& ui, QDialog& w,
         "Il pallet appare qui con \"Si\", scelto il pallet e associati gli imballi "
         "(IMBALLO -> PALLET).");
     pianta->ImpostaMessaggio(senzaPallet);
-    fianco->ImpostaMessaggio(senzaPallet);
+    fianco->ImpostaMessaggio({}); // said once, beside it
     mezzo->ImpostaMessaggio(QStringLiteral(
         "Il mezzo appare qui associate le unità al mezzo (PALLET -> MEZZO, oppure CALCOLA "
         "senza pallet)."));
