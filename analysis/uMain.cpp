@@ -584,15 +584,18 @@ void TMainForm::bbStampaClick()
                          {ui::DialogButton::OK});
         return;
     }
-    // The workbook written is .xlsx, so the dialog offers that and adds it to a bare name.
+    // The workbook written is .xlsx, so the dialog offers that and adds it to a bare name;
+    // the same summary as a PDF document when the program can paint one.
+    auto* progress = App().Find<report::TProgress>();
     ui::FileDialogOptions sdEXCEL;
     sdEXCEL.title = "SALVA REPORT in EXCEL";
     // The program folder's EXCEL, wherever the program folder is and whatever its name.
     sdEXCEL.initialDir = App().ResolvePath("EXCEL");
     sdEXCEL.filter = "Cartella di lavoro Microsoft Office Excel (*.xlsx)|*.xlsx";
+    if (progress && progress->Export && progress->Export->PdfAvailable())
+        sdEXCEL.filter += "|Documento PDF (*.pdf)|*.pdf";
     sdEXCEL.defaultExt = "xlsx";
     const auto NomeFile = App().GetHost().SaveFileDialog(sdEXCEL);
-    auto* progress = App().Find<report::TProgress>();
     if (NomeFile && progress && progress->Export)
         progress->Export->EsportaExcel(report::WithWorkbookExtension(*NomeFile));
 }

@@ -2,7 +2,11 @@
 // The five records that collect, step by step, the figures of the summary sheet
 // "Riepilogo Imballo". Each step the user confirms overwrites only its own fields; the
 // export reads them as they stand. They start empty and are never saved.
+#include "drawings/Container.h"
+#include "drawings/Stowage.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velcaro::data {
@@ -117,15 +121,26 @@ struct TExcelComponente {
     VELCARO_EXCEL_COMPONENTE(VELCARO_RECORD_MEMBER)
 };
 
-// The state of one run of the program that outlives any one window: the report records
-// and the flag that says a calculation has been completed. One instance, owned by the
-// application object and handed to the windows that read or write it.
+// What the summary draws beside its figures, written by the same confirmations that write
+// the records: the container of the imported solution (the quantity window's import), and
+// the loaded pallet and vehicle once stowed. Empty until then; like the records, never saved.
+struct DisegniRiepilogo {
+    std::optional<drawings::DatiContenitore> contenitore;
+    std::optional<drawings::DatiPallet> pallet;
+    std::optional<drawings::DatiMezzo> mezzo;
+};
+
+// The state of one run of the program that outlives any one window: the report records,
+// the drawings that go with them and the flag that says a calculation has been completed.
+// One instance, owned by the application object and handed to the windows that read or
+// write it.
 struct AnalysisState {
     TExcelContenitore ExcelContenitore;
     TExcelTramezzi ExcelTramezzi;
     TExcelPallet ExcelPallet;
     TExcelMezzo ExcelMezzo;
     TExcelComponente ExcelComponente;
+    DisegniRiepilogo Disegni;
     bool CalcoloEffettuato = false;
 };
 

@@ -308,7 +308,9 @@ Vista Pianta(const DatiContenitore& d, bool ultimo) {
                            std::to_string(riga.CompenetraA) + " / " +
                            std::to_string(riga.CompenetraB));
     if (conUltimi)
-        v.didascalia.push_back(std::to_string(d.ultimiStrati->strati) + " strati aggiunti");
+        v.didascalia.push_back(d.ultimiStrati->strati == 1
+                                   ? std::string("1 strato aggiunto")
+                                   : std::to_string(d.ultimiStrati->strati) + " strati aggiunti");
     Chiudi(v);
     return v;
 }

@@ -1,6 +1,8 @@
 // The Qt views of the quantity window and of the last-layer window.
+#include "drawings/qt/Panel.h"
 #include "platform/qt/Dress.h"
 #include "platform/qt/View.h"
+#include "quantities/SolutionDrawing.h"
 #include "quantities/Windows.h"
 #include "quantities/uCalcoli.h"
 #include "quantities/uUltimoStrato.h"
@@ -8,6 +10,7 @@
 #include "ui_uCalcoli.h"
 #include "ui_uUltimoStrato.h"
 
+#include <QButtonGroup>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,11 +38,58 @@ protected:
         option->backgroundBrush = QColor(255, 255, 0);
     }
 };
+
+struct QuantityView : qt::View<Ui::fCalcoli, QDialog> {
+    std::unique_ptr<qt::Observation> disegno;
+};
+
+// The window's width without and with the drawing panel (uCalcoli.ui).
+constexpr int kLarghezzaSenzaDisegno = 860;
+constexpr int kLarghezzaConDisegno = 1264;
+constexpr int kAltezza = 552;
+constexpr int kAltezzaBarraStato = 24;
+
+// The plan of the row under the cursor and the side view the panel's buttons choose, at one
+// scale; the figures painted are noted on the panel for the scenario runner.
+void DressDrawingPanel(TfCalcoli& form, Ui::fCalcoli& ui, QDialog& w, QuantityView& view)
+{
+    drawings::qt::PannelloDisegni* panel = ui.pbDisegno;
+    panel->ImpostaMessaggio(QStringLiteral("Nessuna soluzione da disegnare"));
+    auto* fianco = new QButtonGroup(&w);
+    fianco->setExclusive(true);
+    fianco->addButton(ui.tbFiancoA);
+    fianco->addButton(ui.tbFiancoB);
+    QToolButton* lungoB = ui.tbFiancoB;
+    panel->ImpostaFonte([&form, panel, lungoB]() -> std::vector<drawings::Vista> {
+        const auto d = form.DisegnoCorrente();
+        if (!d) {
+            panel->Figure({});
+            return {};
+        }
+        panel->Figure(FigureDisegno(*d));
+        return {drawings::PiantaContenitore(*d), lungoB->isChecked()
+                                                     ? drawings::FiancoContenitoreB(*d)
+                                                     : drawings::FiancoContenitoreA(*d)};
+    });
+    QObject::connect(fianco, &QButtonGroup::buttonToggled, panel, [panel] { panel->update(); });
+    view.disegno = std::make_unique<qt::Observation>(
+        [&form](int id) { form.UnobserveDisegno(id); },
+        form.ObserveDisegno([panel] { panel->update(); }));
+
+    // The panel can be hidden: the window is then as wide as its controls need, and the
+    // status bar as wide as the window.
+    drawings::qt::PannelloNascondibile(w, *ui.tbDisegno, *ui.pnDisegno, kLarghezzaSenzaDisegno,
+                                       kLarghezzaConDisegno, [&ui](int larghezza) {
+                                           ui.sbCalcoli->setGeometry(
+                                               0, kAltezza - kAltezzaBarraStato, larghezza,
+                                               kAltezzaBarraStato);
+                                       });
+}
 } // namespace
 
 std::unique_ptr<qt::AnyView> QuantityWindow::MakeView(TfCalcoli& form, qt::QtHost& host)
 {
-    auto view = qt::LoadAndBind<Ui::fCalcoli, QDialog>(form, host);
+    auto view = qt::LoadAndBind<Ui::fCalcoli, QDialog, QuantityView>(form, host);
     Ui::fCalcoli& ui = view->ui;
     QDialog& w = *view->window;
     qt::WhiteOnGreen(form.eTotaleFull, ui.eTotaleFull);
@@ -69,6 +119,7 @@ std::unique_ptr<qt::AnyView> QuantityWindow::MakeView(TfCalcoli& form, qt::QtHos
         panels.back()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         panels.back()->setContentsMargins(0, 0, 12, 0); // clear of the window's edge
     }
+    DressDrawingPanel(form, ui, w, *view);
     qt::CentreOnScreen(w);
     return view;
 }

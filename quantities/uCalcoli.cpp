@@ -8,7 +8,10 @@
 #include "platform/text/Conversions.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/Application.h"
+#include "quantities/SolutionDrawing.h"
 #include "quantities/uUltimoStrato.h"
+
+#include <exception>
 
 namespace velcaro::quantities {
 
@@ -132,6 +135,8 @@ TfCalcoli::~TfCalcoli() {
     dm.tbCalcoli.AfterScroll = nullptr;
     dm.tbCalcoli.BeforePost = nullptr;
     dm.dsCalcoli.OnStateChange = nullptr;
+    if (ascoltoCalcoli_ != 0)
+        dm.dsCalcoli.RemoveListener(ascoltoCalcoli_);
 }
 
 void TfCalcoli::FormCreate() {
@@ -140,6 +145,85 @@ void TfCalcoli::FormCreate() {
     dm.tbCalcoli.AfterScroll = [this](store::Table& t) { tbCalcoliAfterScroll(t); };
     dm.tbCalcoli.BeforePost = [this](store::Table& t) { tbCalcoliBeforePost(t); };
     dm.dsCalcoli.OnStateChange = [this](store::DataSource& ds) { dsCalcoliStateChange(ds); };
+    SeguiDisegno();
+}
+
+// ---- the drawing ---------------------------------------------------------------------------
+
+// The drawing follows the boxes it is made from and the row under the cursor (a scroll, a
+// post, a refresh, a filling stored or removed).
+void TfCalcoli::SeguiDisegno() {
+    const auto notifica = [this] { disegno_.Notify(); };
+    for (ui::Control* c : {static_cast<ui::Control*>(&seModificaStrati),
+                           static_cast<ui::Control*>(&eQtaVuotoTOTALE),
+                           static_cast<ui::Control*>(&leSpazioAvanzatoH),
+                           static_cast<ui::Control*>(&cbUltimoStrato),
+                           static_cast<ui::Control*>(&seUltimoStrato),
+                           static_cast<ui::Control*>(&cbAggiungereStrato)})
+        c->Observe(notifica);
+    store::DataSource::Listener ascolto;
+    ascolto.stateChanged = notifica;
+    ascolto.dataChanged = [this](store::Field*) { disegno_.Notify(); };
+    if (ascoltoCalcoli_ == 0)
+        ascoltoCalcoli_ = dm.dsCalcoli.AddListener(std::move(ascolto));
+}
+
+int TfCalcoli::ObserveDisegno(std::function<void()> cb) {
+    return disegno_.Add(std::move(cb));
+}
+
+void TfCalcoli::UnobserveDisegno(int id) {
+    disegno_.Remove(id);
+}
+
+// The walls, when the chosen model's external sizes are known and larger than nothing.
+std::optional<drawings::EsterneContenitore> TfCalcoli::Esterne() const {
+    try {
+        const drawings::EsterneContenitore e{dm.tbContenitoriAppoggioLunghezza->AsInteger(),
+                                             dm.tbContenitoriAppoggioLarghezza->AsInteger(),
+                                             dm.tbContenitoriAppoggioAltezza->AsInteger()};
+        if (e.A > 0 && e.B > 0 && e.H > 0)
+            return e;
+    } catch (const std::exception&) {
+        // A size the catalogue holds as text: the drawing goes without walls.
+    }
+    return std::nullopt;
+}
+
+drawings::DatiContenitore TfCalcoli::DisegnoRiga(std::int32_t strati, bool proposta,
+                                                 bool ultimi) const {
+    drawings::DatiContenitore d;
+    d.riga = RigaDisegno(dm);
+    d.strati = strati;
+    const ImpostazioniTramezzi t = Tramezzi();
+    d.tramezzi = {t.considerati, Spessore(), t.fondo, t.testa};
+    d.mostraProposta = proposta;
+    const std::int32_t id = LineaScelta();
+    const std::int32_t v = seUltimoStrato.Value();
+    if (ultimi && id != 0 && v > 0 && rigaUltimiStrati_ && rigaUltimiStrati_->ID == id)
+        d.ultimiStrati = drawings::UltimiStratiDisegno{*rigaUltimiStrati_, v};
+    d.esterne = Esterne();
+    return d;
+}
+
+std::optional<drawings::DatiContenitore> TfCalcoli::DisegnoCorrente() const {
+    try {
+        if (!dm.tbCalcoli.Active() || dm.tbCalcoli.IsEmpty())
+            return std::nullopt;
+        // The strip the boxes propose on a row not filled yet; after "Elimina Riempimento"
+        // they show 0 until the row is entered again, and so does the drawing.
+        const bool proposta = !Riempita() && Numero(eQtaVuotoTOTALE) != 0;
+        return DisegnoRiga(seModificaStrati.Value(), proposta, true);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> TfCalcoli::DrawingFigures() const {
+    const auto d = DisegnoCorrente();
+    if (!d)
+        return {};
+    return FigureDisegno(*d);
 }
 
 // ---- the main window's inputs --------------------------------------------------------------
@@ -417,6 +501,10 @@ void TfCalcoli::bbOKClick() {
     }
     ImportaNellaFinestraPrincipale();
     ScriviRecordComponente();
+    // The summary draws what was imported: the layers written, the strip when stored, the
+    // top layers when added.
+    state.Disegni.contenitore =
+        DisegnoRiga(Campo(dm.tbCalcoliQuantitaH), false, cbAggiungereStrato.Checked());
 }
 
 // The chosen solution, as filled, written into the main window's figures.
@@ -632,10 +720,12 @@ void TfCalcoli::cbUltimoStratoChange() {
     const std::int32_t altezza = Numero(leSpazioAvanzatoH);
     const std::int32_t id = LineaScelta();
     const store::Bookmark segno = dm.tbCalcoli.GetBookmark();
+    rigaUltimiStrati_.reset();
     std::optional<UltimiStrati> u;
     if (dm.tbCalcoli.Locate("ID", store::Value(std::int64_t{id}))) {
         const std::int32_t p = Campo(dm.tbCalcoliPezzoH);
         const std::int32_t k = Campo(dm.tbCalcoliCompenetraH);
+        rigaUltimiStrati_ = RigaDisegno(dm);
         dm.tbCalcoli.GotoBookmark(segno);
         u = CalcolaUltimiStrati(altezza, p, k, Spessore(), Tramezzi());
         SpazioUltimiStrati = u->spazioUltimiStrati;

@@ -14,12 +14,15 @@
 // window and the last-layer window are only referred to and outlive every use made here.
 #include "data/ReportRecords.h"
 #include "data/uModuloDati.h"
+#include "drawings/Container.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 #include "quantities/SolutionArithmetic.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace velcaro::analysis {
 class TMainForm;
@@ -64,6 +67,17 @@ public:
 
     // The last-layer window, which this window fills; none in a build without it.
     TfUltimoStrato* UltimoStrato() const;
+
+    // What the drawing panel shows: the container of the row under the cursor as the boxes
+    // describe it now: the layers of seModificaStrati while it changes, the strip when the
+    // row is filled or while the window proposes one, the top layers of the chosen line as
+    // soon as eQtaVuotoH counts them. None without a row, or when a figure it needs does not
+    // convert (the panel then says so). Never throws: a paint event calls it.
+    std::optional<drawings::DatiContenitore> DisegnoCorrente() const;
+    // Runs cb after every change that may change DisegnoCorrente (controls, cursor).
+    int ObserveDisegno(std::function<void()> cb);
+    void UnobserveDisegno(int id);
+    std::vector<std::pair<std::string, std::string>> DrawingFigures() const override;
 
     // Indexed by solution ID, 1 to 6 (element 0 unused).
     std::array<std::int32_t, 7> StratiMassimi{};
@@ -139,6 +153,16 @@ private:
     void ProponiRiempimento();
     void RipristinaFiguraFinestraUltimoStrato(bool ancheCarico);
     std::int32_t LineaScelta() const; // the solution ID on the chosen line, 0 for none
+    // The drawing of the current row with these layers; the top layers of the chosen line
+    // when `ultimi` (and a count is set). Conversion errors pass through.
+    drawings::DatiContenitore DisegnoRiga(std::int32_t strati, bool proposta, bool ultimi) const;
+    std::optional<drawings::EsterneContenitore> Esterne() const;
+    void SeguiDisegno();
+
+    // The row of the orientation chosen for the top layers, read while the choice located it.
+    std::optional<drawings::RigaSoluzione> rigaUltimiStrati_;
+    ui::Observers disegno_;
+    int ascoltoCalcoli_ = 0; // on dsCalcoli, which outlives the window
 };
 
 } // namespace velcaro::quantities

@@ -2,7 +2,9 @@
 #include "platform/qt/Dress.h"
 #include "platform/qt/View.h"
 #include "report/Progform.h"
+#include "report/QtDocuments.h"
 #include "report/Windows.h"
+#include "report/uFunction_Procedure.h"
 
 #include "ui_Progform.h"
 
@@ -50,6 +52,9 @@ std::unique_ptr<qt::AnyView> ProgressWindow::MakeView(TProgress& form, qt::QtHos
 {
     auto view = qt::LoadAndBind<Ui::Progress, QDialog, ProgressView>(form, host);
     QDialog& w = *view->window;
+    // The export the progress window serves draws its pictures and its PDF with Qt.
+    if (form.Export)
+        InstallQtDocuments(*form.Export);
     // No caption buttons: only STOP or a key ends the process early.
     w.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     for (QWidget* child : w.findChildren<QWidget*>())

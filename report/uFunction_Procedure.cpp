@@ -1,5 +1,6 @@
 #include "report/uFunction_Procedure.h"
 
+#include "platform/Error.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -370,6 +371,54 @@ ExcelExport::ExcelExport(ui::Application& app, const data::AnalysisState& record
 {
 }
 
+// The drawings beside the summary, unless the user stopped the export: the summary sheet
+// holds what was built, and nothing more is added.
+void ExcelExport::AddDrawingsSheet()
+{
+    if (!Pictures || progress_.ProcessoInterrotto)
+        return;
+    spreadsheet::Workbook book = ExcelApp->Workbooks(1);
+    spreadsheet::Worksheet sheet = book.Worksheets().Add();
+    sheet.Name(kNomeFoglioDisegni);
+    ExcelApp->ActiveWindow().DisplayGridlines(false);
+    WriteDrawingsSheet(sheet, SummaryDrawings(records_.Disegni), Pictures);
+    // The workbook opens on the summary.
+    book.Worksheets(kNomeFoglio).Activate();
+}
+
+// The PDF from the sheet as built (all of it, or what a stop left), with the drawings unless
+// stopped. The sheet was only its source: it goes with its application whatever happens.
+void ExcelExport::SavePdf(const std::string& NomeFile)
+{
+    bool saved = false;
+    std::string reason;
+    try {
+        if (!Pdf)
+            throw Error("questa versione del programma non scrive documenti PDF.");
+        SummaryDocument document;
+        document.title = kNomeFoglio;
+        document.blocks = ReadSummaryBlocks(ExcelApp->Workbooks(1).WorkSheets(kNomeFoglio));
+        if (!progress_.ProcessoInterrotto)
+            document.drawings = SummaryDrawings(records_.Disegni);
+        Pdf(NomeFile, document);
+        saved = true;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    ExcelApp->WorkBooks(1).Close();
+    ExcelApp->Quit();
+    if (!saved) {
+        app_.MessageDlg(ui::DialogKind::Error, "Impossibile salvare il Documento PDF.\r" + reason,
+                        {ui::DialogButton::OK});
+        return;
+    }
+    if (app_.MessageDlg(ui::DialogKind::Confirmation,
+                        "I dati Riepilogativi sono stati\rsalvati nel Documento PDF.\r"
+                        "Desideri aprire il File?",
+                        {ui::DialogButton::Yes, ui::DialogButton::No}) == ui::DialogButton::Yes)
+        app_.GetHost().OpenUrl(NomeFile);
+}
+
 // The main window's separators choice, read at export time ("Si" is item 1).
 bool ExcelExport::TramezziConsiderati() const
 {
@@ -402,8 +451,9 @@ void ExcelExport::EsportaExcel(const std::string& NomeFile)
     }
 
     // 3.-5. The eight steps under the progress window, each skipped once a stop is confirmed.
+    const bool pdf = IsPdfName(NomeFile);
     NumeroPassi = static_cast<int>(kStepCaptions.size());
-    progress_.Avvia("CREAZIONE REPORT in EXCEL", NumeroPassi);
+    progress_.Avvia(pdf ? "CREAZIONE REPORT in PDF" : "CREAZIONE REPORT in EXCEL", NumeroPassi);
     const ReportSources sources{records_, TramezziConsiderati()};
     try {
         for (int k = 1; k <= NumeroPassi; ++k) {
@@ -425,6 +475,11 @@ void ExcelExport::EsportaExcel(const std::string& NomeFile)
     // 6. What the sheet looks like on screen and on paper.
     ExcelApp->ActiveWindow().DisplayGridlines(false);
     ExcelApp->ActiveSheet().PageSetup().Zoom(80);
+    if (pdf) {
+        SavePdf(NomeFile);
+        return;
+    }
+    AddDrawingsSheet();
 
     // 7. Save; a failure is reported and the user still decides what becomes of the sheet.
     bool saved = true;

@@ -1,6 +1,9 @@
 #pragma once
 // The summary export: builds the sheet "Riepilogo Imballo" from the five report records in
-// eight steps under the progress window, saves the workbook and offers to open it.
+// eight steps under the progress window, adds the sheet "Disegni" with the drawings, saves
+// the workbook and offers to open it. A name ending in ".pdf" asks for the PDF summary
+// instead: the same sheet, built the same way under the same progress window, is written as
+// one A4 document with its six blocks and the drawings.
 //
 // Ownership: ExcelExport is owned by the program for the whole run. It holds the
 // spreadsheet application of the last export (ExcelApp), replaced by each export; it does
@@ -8,6 +11,7 @@
 #include "data/ReportRecords.h"
 #include "platform/spreadsheet/Spreadsheet.h"
 #include "report/Progform.h"
+#include "report/Summary.h"
 
 #include <memory>
 #include <string>
@@ -56,12 +60,21 @@ public:
     // shown workbook through the host's "open" action.
     spreadsheet::ApplicationFactory Factory;
 
+    // The drawings' pictures and the PDF, made by the Qt side (report/qt, InstallQtDocuments).
+    // Without pictures the workbook holds its summary sheet alone; without a PDF writer the
+    // save dialog offers no PDF.
+    PictureMaker Pictures;
+    PdfWriter Pdf;
+    bool PdfAvailable() const { return static_cast<bool>(Pdf); }
+
     // The application of the last export, or none yet.
     std::unique_ptr<spreadsheet::Application> ExcelApp;
     int NumeroPassi = 0;
 
 private:
     bool TramezziConsiderati() const;
+    void AddDrawingsSheet();
+    void SavePdf(const std::string& NomeFile);
 
     ui::Application& app_;
     const data::AnalysisState& records_;

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev
   libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3-openpyxl xvfb xauth
+  python3-openpyxl poppler-utils xvfb xauth
   qt6-translations-l10n openbox xdotool imagemagick
   dpkg-dev file lintian desktop-file-utils appstream
 )

@@ -1,6 +1,8 @@
 // The Qt views of the stowage folder's windows.
+#include "drawings/qt/Panel.h"
 #include "platform/qt/Dress.h"
 #include "platform/qt/View.h"
+#include "stowage/StowageDrawing.h"
 #include "stowage/Windows.h"
 #include "stowage/uCostoTrasporto.h"
 #include "stowage/uDislocazione.h"
@@ -13,6 +15,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QToolButton>
+
+#include <functional>
 
 namespace velcaro::stowage {
 
@@ -40,6 +45,96 @@ private:
     QLabel* caption_;
 };
 
+// A view that keeps its form's drawing observed while it lives.
+template <class UiClass> struct DrawingView : qt::View<UiClass, QDialog> {
+    std::unique_ptr<qt::Observation> disegno;
+};
+
+template <class Form, class View> void FollowDrawing(Form& form, View& view, std::function<void()> repaint)
+{
+    view.disegno = std::make_unique<qt::Observation>([&form](int id) { form.UnobserveDisegno(id); },
+                                                     form.ObserveDisegno(std::move(repaint)));
+}
+
+// In the stowage window the boxes show the counts: the drawings keep their titles and
+// dimensions, in a smaller type that leaves the half-width panels their titles whole.
+drawings::qt::Stile SenzaDidascalia()
+{
+    drawings::qt::Stile s;
+    s.didascalia = false;
+    s.pixelTesto = 10;
+    return s;
+}
+
+// The window's widths without and with its drawing panel (uStivaggio.ui).
+constexpr int kStivaggioSenzaDisegno = 760;
+constexpr int kStivaggioConDisegno = 1240;
+
+// The loaded pallet in plan and from the side, the loaded vehicle in plan and from the side,
+// as the stowage window's figures stand; the figures painted noted for the scenario runner.
+void DressStowageDrawings(TfStivaggio& form, Ui::fStivaggio& ui, QDialog& w,
+                          DrawingView<Ui::fStivaggio>& view)
+{
+    drawings::qt::PannelloDisegni* pianta = ui.pbPalletPianta;
+    drawings::qt::PannelloDisegni* fianco = ui.pbPalletFianco;
+    drawings::qt::PannelloDisegni* mezzo = ui.pbMezzo;
+    for (auto* p : {pianta, fianco, mezzo})
+        p->ImpostaStile(SenzaDidascalia());
+    const QString senzaPallet = QStringLiteral(
+        "Il pallet appare qui con \"Si\", scelto il pallet e associati gli imballi "
+        "(IMBALLO -> PALLET).");
+    pianta->ImpostaMessaggio(senzaPallet);
+    fianco->ImpostaMessaggio(senzaPallet);
+    mezzo->ImpostaMessaggio(QStringLiteral(
+        "Il mezzo appare qui associate le unità al mezzo (PALLET -> MEZZO, oppure CALCOLA "
+        "senza pallet)."));
+    pianta->ImpostaFonte([&form, pianta]() -> std::vector<drawings::Vista> {
+        const auto d = form.DisegnoPallet();
+        pianta->Figure(d ? FigurePallet(*d, "pallet.") : FigureNominate{});
+        if (!d)
+            return {};
+        return {drawings::PiantaPallet(*d)};
+    });
+    fianco->ImpostaFonte([&form]() -> std::vector<drawings::Vista> {
+        const auto d = form.DisegnoPallet();
+        if (!d)
+            return {};
+        return {drawings::FiancoPallet(*d)};
+    });
+    mezzo->ImpostaFonte([&form, mezzo]() -> std::vector<drawings::Vista> {
+        const auto d = form.DisegnoMezzo();
+        mezzo->Figure(d ? FigureMezzo(*d, "mezzo.") : FigureNominate{});
+        if (!d)
+            return {};
+        return {drawings::PiantaMezzo(*d), drawings::FiancoMezzo(*d)};
+    });
+    FollowDrawing(form, view, [pianta, fianco, mezzo] {
+        pianta->update();
+        fianco->update();
+        mezzo->update();
+    });
+    drawings::qt::PannelloNascondibile(w, *ui.tbDisegno, *ui.pnDisegno, kStivaggioSenzaDisegno,
+                                       kStivaggioConDisegno);
+}
+
+// The arrangement the lists choose, on the pallet or on the vehicle floor, before OK.
+void DressDislocationDrawing(TfDislocazione& form, Ui::fDislocazione& ui,
+                             DrawingView<Ui::fDislocazione>& view)
+{
+    drawings::qt::PannelloDisegni* panel = ui.pbDisegno;
+    panel->ImpostaMessaggio(QStringLiteral(
+        "La disposizione appare qui scelti i due lati, uno per riga."));
+    panel->ImpostaFonte([&form, panel]() -> std::vector<drawings::Vista> {
+        panel->Figure(form.DrawingFigures());
+        if (const auto p = form.DisegnoPallet())
+            return {drawings::PiantaPallet(*p)};
+        if (const auto m = form.DisegnoMezzo())
+            return {drawings::PiantaMezzo(*m)};
+        return {};
+    });
+    FollowDrawing(form, view, [panel] { panel->update(); });
+}
+
 void CaptionsFollowTheirBoxes(const ui::Form& form, QWidget& window)
 {
     for (QLabel* label : window.findChildren<QLabel*>()) {
@@ -54,17 +149,21 @@ void CaptionsFollowTheirBoxes(const ui::Form& form, QWidget& window)
 
 std::unique_ptr<qt::AnyView> StowageWindow::MakeView(TfStivaggio& form, qt::QtHost& host)
 {
-    auto view = qt::LoadAndBind<Ui::fStivaggio, QDialog>(form, host);
+    auto view =
+        qt::LoadAndBind<Ui::fStivaggio, QDialog, DrawingView<Ui::fStivaggio>>(form, host);
     qt::DialogCaptionButtons(*view->window);
     CaptionsFollowTheirBoxes(form, *view->window);
+    DressStowageDrawings(form, view->ui, *view->window, *view);
     qt::CentreOnScreen(*view->window);
     return view;
 }
 
 std::unique_ptr<qt::AnyView> DislocationWindow::MakeView(TfDislocazione& form, qt::QtHost& host)
 {
-    auto view = qt::LoadAndBind<Ui::fDislocazione, QDialog>(form, host);
+    auto view =
+        qt::LoadAndBind<Ui::fDislocazione, QDialog, DrawingView<Ui::fDislocazione>>(form, host);
     qt::DialogCaptionButtons(*view->window);
+    DressDislocationDrawing(form, view->ui, *view);
     qt::CentreOnScreen(*view->window);
     return view;
 }

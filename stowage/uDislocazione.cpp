@@ -5,6 +5,7 @@
 #include "platform/text/Conversions.h"
 #include "platform/ui/Application.h"
 #include "stowage/StowageArithmetic.h"
+#include "stowage/StowageDrawing.h"
 #include "stowage/uStivaggio.h"
 
 namespace velcaro::stowage {
@@ -40,8 +41,83 @@ TfDislocazione::TfDislocazione(ui::Application& app)
     BitBtn1.OnClick = [this] { BitBtn1Click(); };
 }
 
-// The arrow belongs to the window itself: a damaged Images folder costs no error here.
-void TfDislocazione::FormCreate() { iRightArrow.SetPicture(kFrecciaDislocazione); }
+// The arrow belongs to the window itself: a damaged Images folder costs no error here. The
+// drawing follows the four lists.
+void TfDislocazione::FormCreate()
+{
+    iRightArrow.SetPicture(kFrecciaDislocazione);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &cbFirstDimensionPack, &cbSecondDimensionPack, &cbFirstDimensionOwner,
+             &cbSecondDimensionOwner})
+        c->Observe([this] { disegno_.Notify(); });
+}
+
+int TfDislocazione::ObserveDisegno(std::function<void()> cb)
+{
+    return disegno_.Add(std::move(cb));
+}
+
+void TfDislocazione::UnobserveDisegno(int id) { disegno_.Remove(id); }
+
+int TfDislocazione::Associazione() const
+{
+    const auto* s = App().Find<TfStivaggio>();
+    return s ? s->Tag() : kNessunaAssociazione;
+}
+
+std::optional<drawings::Disposizione> TfDislocazione::DisposizioneScelta() const
+{
+    const auto numero = [](const ui::ComboBox& list) -> std::optional<std::int32_t> {
+        std::int32_t v = 0;
+        if (list.ItemIndex() < 0 || !text::TryStrToInt(text::Trim(list.Text()), v))
+            return std::nullopt;
+        return v;
+    };
+    const auto p1 = numero(cbFirstDimensionPack), p2 = numero(cbSecondDimensionPack);
+    const auto o1 = numero(cbFirstDimensionOwner), o2 = numero(cbSecondDimensionOwner);
+    // The owner's lines: its width, then its length.
+    const auto& sides = cbFirstDimensionOwner.Items();
+    std::int32_t larghezza = 0, lunghezza = 0;
+    if (!p1 || !p2 || !o1 || !o2 || sides.size() != 2 ||
+        cbFirstDimensionOwner.ItemIndex() == cbSecondDimensionOwner.ItemIndex() ||
+        !text::TryStrToInt(text::Trim(sides[0]), larghezza) ||
+        !text::TryStrToInt(text::Trim(sides[1]), lunghezza))
+        return std::nullopt;
+    return stowage::Associazione(*p1, *p2, *o1, *o2, lunghezza, larghezza);
+}
+
+std::optional<drawings::DatiPallet> TfDislocazione::DisegnoPallet() const
+{
+    const auto piano = DisposizioneScelta();
+    if (Associazione() != kImballoPallet || !piano)
+        return std::nullopt;
+    drawings::DatiPallet d;
+    d.piano = *piano;
+    return d;
+}
+
+std::optional<drawings::DatiMezzo> TfDislocazione::DisegnoMezzo() const
+{
+    const int kind = Associazione();
+    const auto piano = DisposizioneScelta();
+    const auto* s = App().Find<TfStivaggio>();
+    if ((kind != kPalletMezzo && kind != kImballoMezzo) || !piano || !s)
+        return std::nullopt;
+    drawings::DatiMezzo d;
+    d.piano = *piano;
+    d.impilati = s->seQtaImpilabile.Value();
+    d.pallet = kind == kPalletMezzo;
+    return d;
+}
+
+std::vector<std::pair<std::string, std::string>> TfDislocazione::DrawingFigures() const
+{
+    if (const auto p = DisegnoPallet())
+        return FigurePallet(*p);
+    if (const auto m = DisegnoMezzo())
+        return FigureMezzo(*m);
+    return {};
+}
 
 // The windows it works with, found by their class.
 TfStivaggio& TfDislocazione::Stivaggio() const { return App().Get<TfStivaggio>(); }

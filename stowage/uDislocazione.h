@@ -9,10 +9,13 @@
 //
 // Ownership: the Application owns the window for the whole run; it finds the stowage and
 // main windows through the application when it is shown.
+#include "drawings/Stowage.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace velcaro::ui {
@@ -43,6 +46,17 @@ public:
     void bbCloseClick();
     void BitBtn1Click();
 
+    // The arrangement the four lists describe now, before OK: the pack's sides chosen along
+    // the owner's sides chosen, on the owner (its two sides are the lists' lines). On a pallet
+    // (containers on the pallet) DisegnoPallet, in the vehicle (pallets or containers)
+    // DisegnoMezzo, stacked as the stowage window's seQtaImpilabile says. None until both
+    // owner sides are chosen, one each. Never throw (paint events call them).
+    std::optional<drawings::DatiPallet> DisegnoPallet() const;
+    std::optional<drawings::DatiMezzo> DisegnoMezzo() const;
+    int ObserveDisegno(std::function<void()> cb);
+    void UnobserveDisegno(int id);
+    std::vector<std::pair<std::string, std::string>> DrawingFigures() const override;
+
     // The last choice, mm: the pack's sides along the owner's first and second side. 0 until
     // the first OK; each OK writes as many as its texts allow, in this order.
     std::int32_t FirstDimensionPack = 0;
@@ -66,6 +80,11 @@ private:
     bool LeggiDimensioni();
     // The three checks of OK on the stored sizes; false when any fails (all three run).
     bool DimensioniCongruenti();
+    // The arrangement on the owner, and the association kind asked (the stowage window's Tag).
+    std::optional<drawings::Disposizione> DisposizioneScelta() const;
+    int Associazione() const;
+
+    ui::Observers disegno_;
 };
 
 // The picture of the arrow from the pack to the owner, built into the window.

@@ -9,6 +9,7 @@
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/Application.h"
 #include "stowage/StowageArithmetic.h"
+#include "stowage/StowageDrawing.h"
 #include "stowage/uDislocazione.h"
 
 namespace velcaro::stowage {
@@ -144,7 +145,118 @@ analysis::TMainForm& TfStivaggio::Main() const { return App().Get<analysis::TMai
 
 TfDislocazione& TfStivaggio::Dislocazione() const { return App().Get<TfDislocazione>(); }
 
-void TfStivaggio::FormCreate() { AzzeraSezionePallet(); }
+void TfStivaggio::FormCreate()
+{
+    AzzeraSezionePallet();
+    SeguiDisegno();
+}
+
+// ---- the drawings ------------------------------------------------------------------------
+
+// The drawings follow every box they are made from: the associations and the count that
+// "Associa" writes, the layers and the load of "CALCOLA", the stack, the pallet and its height.
+void TfStivaggio::SeguiDisegno()
+{
+    const auto notifica = [this] { disegno_.Notify(); };
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &rgConsiderarePallet, &leLarghezzaPallet, &leLunghezzaPallet, &leAltezzaPallet,
+             &seAltezzaPallet, &leNumeroStratiPallet, &leNumeroContenitoriStratoPallet,
+             &leIMBALLO_PALLET_1Imballo, &leIMBALLO_PALLET_2Imballo, &leIMBALLO_PALLET_1Pallet,
+             &leIMBALLO_PALLET_2Pallet, &lePALLET_MEZZO_1Pallet, &lePALLET_MEZZO_2Pallet,
+             &lePALLET_MEZZO_1Mezzo, &lePALLET_MEZZO_2Mezzo, &seQtaImpilabile,
+             &leNumeroContenitori})
+        c->Observe(notifica);
+}
+
+int TfStivaggio::ObserveDisegno(std::function<void()> cb) { return disegno_.Add(std::move(cb)); }
+
+void TfStivaggio::UnobserveDisegno(int id) { disegno_.Remove(id); }
+
+namespace {
+// A whole number a box shows, or none: the drawings never stop on a text.
+std::optional<std::int32_t> Numero(const ui::Control& c)
+{
+    std::int32_t v = 0;
+    if (!text::TryStrToInt(text::Trim(c.Text()), v))
+        return std::nullopt;
+    return v;
+}
+} // namespace
+
+std::optional<drawings::DatiPallet> TfStivaggio::DisegnoPallet() const
+{
+    const auto* m = App().Find<analysis::TMainForm>();
+    if (!ConPallet() || !m)
+        return std::nullopt;
+    const auto p1 = Numero(leIMBALLO_PALLET_1Imballo), p2 = Numero(leIMBALLO_PALLET_2Imballo);
+    const auto o1 = Numero(leIMBALLO_PALLET_1Pallet), o2 = Numero(leIMBALLO_PALLET_2Pallet);
+    const auto lunghezza = Numero(leLunghezzaPallet), larghezza = Numero(leLarghezzaPallet);
+    const auto altezza = Numero(leAltezzaPallet), contenitore = Numero(m->eAltezzaEsterna);
+    const auto mezzo = Numero(m->eAltezzaMezzo);
+    if (!p1 || !p2 || !o1 || !o2 || !lunghezza || !larghezza || !altezza || !contenitore || !mezzo)
+        return std::nullopt;
+    const auto piano = Associazione(*p1, *p2, *o1, *o2, *lunghezza, *larghezza);
+    if (!piano)
+        return std::nullopt;
+    drawings::DatiPallet d;
+    d.piano = *piano;
+    d.altezzaPallet = *altezza;
+    d.altezzaContenitore = *contenitore;
+    d.altezzaCarico = seAltezzaPallet.Value();
+    d.altezzaMezzo = *mezzo;
+    return d;
+}
+
+std::optional<drawings::DatiMezzo> TfStivaggio::DisegnoMezzo() const
+{
+    const auto* m = App().Find<analysis::TMainForm>();
+    if (!m)
+        return std::nullopt;
+    const auto lunghezza = Numero(m->eLunghezzaMezzo), larghezza = Numero(m->eLarghezzaMezzo);
+    const auto altezza = Numero(m->eAltezzaMezzo), contenitore = Numero(m->eAltezzaEsterna);
+    if (!lunghezza || !larghezza || !altezza || !contenitore)
+        return std::nullopt;
+    drawings::DatiMezzo d;
+    d.altezzaMezzo = *altezza;
+    d.impilati = seQtaImpilabile.Value();
+    std::optional<drawings::Disposizione> piano;
+    if (ConPallet()) {
+        const auto p1 = Numero(lePALLET_MEZZO_1Pallet), p2 = Numero(lePALLET_MEZZO_2Pallet);
+        const auto o1 = Numero(lePALLET_MEZZO_1Mezzo), o2 = Numero(lePALLET_MEZZO_2Mezzo);
+        const auto pallet = Numero(leAltezzaPallet);
+        if (!p1 || !p2 || !o1 || !o2 || !pallet)
+            return std::nullopt;
+        piano = Associazione(*p1, *p2, *o1, *o2, *lunghezza, *larghezza);
+        d.pallet = true;
+        d.altezzaUnita = seAltezzaPallet.Value();
+        d.altezzaPallet = *pallet;
+        d.altezzaContenitore = *contenitore;
+        d.stratiPallet = static_cast<std::int32_t>(drawings::StratiPallet(
+            {{}, d.altezzaPallet, d.altezzaContenitore, d.altezzaUnita, d.altezzaMezzo}));
+    } else if (const auto* dislocazione = App().Find<TfDislocazione>()) {
+        // The count without pallet lays the last arrangement chosen, whichever it was.
+        piano = Associazione(dislocazione->FirstDimensionPack, dislocazione->SecondDimensionPack,
+                             dislocazione->FirstDimensionOwner,
+                             dislocazione->SecondDimensionOwner, *lunghezza, *larghezza);
+        d.altezzaUnita = *contenitore;
+    }
+    if (!piano)
+        return std::nullopt;
+    d.piano = *piano;
+    return d;
+}
+
+std::vector<std::pair<std::string, std::string>> TfStivaggio::DrawingFigures() const
+{
+    FigureNominate figure;
+    if (const auto p = DisegnoPallet())
+        figure = FigurePallet(*p, "pallet.");
+    if (const auto m = DisegnoMezzo()) {
+        const FigureNominate mezzo = FigureMezzo(*m, "mezzo.");
+        figure.insert(figure.end(), mezzo.begin(), mezzo.end());
+    }
+    return figure;
+}
 
 void TfStivaggio::AzzeraSezionePallet()
 {
@@ -437,6 +549,9 @@ void TfStivaggio::bbOKClick()
         ScriviTotaliStivaggio(contenitori, 1, lordo, 0, w, l, h, false);
     }
     ScriviRecordStivaggio();
+    // The summary draws what was confirmed.
+    state.Disegni.pallet = DisegnoPallet();
+    state.Disegni.mezzo = DisegnoMezzo();
 }
 
 // The report records, field by field: the pallet, the vehicle's pieces, the container's

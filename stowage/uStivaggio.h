@@ -14,10 +14,13 @@
 // report state are only referred to and outlive it.
 #include "data/ReportRecords.h"
 #include "data/uModuloDati.h"
+#include "drawings/Stowage.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,21 @@ public:
 
     // "Si" stands in "BISOGNA CONSIDERARE il PALLET?".
     bool ConPallet() const { return rgConsiderarePallet.ItemIndex() == 1; }
+
+    // What the drawing panels show, from the numbers the window shows now. The pallet: with
+    // "Si", once "IMBALLO -> PALLET" is associated, its containers on the deck and the layers
+    // that the height of the loaded pallet gives, under the vehicle's roof. The vehicle: the
+    // units on its floor as the count in leNumeroContenitori lays them ("PALLET -> MEZZO", or
+    // without pallet the last arrangement chosen), stacked by seQtaImpilabile. None where an
+    // association is missing or a number does not convert. Never throw (paint events call
+    // them).
+    std::optional<drawings::DatiPallet> DisegnoPallet() const;
+    std::optional<drawings::DatiMezzo> DisegnoMezzo() const;
+    // Runs cb after every change that may change the drawings (the associations, "CALCOLA",
+    // the stack, the pallet and its height).
+    int ObserveDisegno(std::function<void()> cb);
+    void UnobserveDisegno(int id);
+    std::vector<std::pair<std::string, std::string>> DrawingFigures() const override;
 
     data::TdmModuloDati& dm;
     data::AnalysisState& state;
@@ -122,6 +140,9 @@ private:
     // The "Matrice" warning: an association asked with no pallet shown.
     bool PalletMostrato();
     void ScriviRecordStivaggio();
+    void SeguiDisegno();
+
+    ui::Observers disegno_;
 };
 
 } // namespace velcaro::stowage

@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -297,6 +298,13 @@ std::optional<std::string> QtHost::SaveFileDialog(const ui::FileDialogOptions& o
             ext.erase(0, 1);
         dialog.setDefaultSuffix(ToQt(ext));
     }
+    // The kind of file chosen gives a bare name its extension: "riepilogo" saved under
+    // "Documento PDF (*.pdf)" becomes riepilogo.pdf, not riepilogo.xlsx.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        const auto m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(f);
+        if (m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return Chosen(dialog.selectedFiles().front());

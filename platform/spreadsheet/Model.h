@@ -50,6 +50,15 @@ using CellKey = std::pair<int, int>; // (row, column)
 
 struct WorkbookData;
 
+// A picture over the cells, its top-left corner at (row, col).
+struct Picture {
+    int row = 1;
+    int col = 1;
+    std::vector<std::uint8_t> png;
+    double scale = 1.0;
+    std::string description;
+};
+
 struct SheetData {
     WorkbookData* book = nullptr; // the owner, which outlives the sheet
     std::string name;
@@ -58,6 +67,7 @@ struct SheetData {
     bool displayGridlines = true;
     std::optional<int> printZoom;
     int windowZoom = 100;
+    std::vector<Picture> pictures;
 };
 
 struct ApplicationData;

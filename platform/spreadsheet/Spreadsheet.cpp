@@ -2,6 +2,8 @@
 
 #include "platform/spreadsheet/Model.h"
 #include "platform/spreadsheet/NumberFormat.h"
+#include "platform/text/Conversions.h"
+#include "platform/text/FormatFloat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -517,6 +519,25 @@ void Range::NumberFormat(std::string_view format) {
     ForEachCell(t_, [&](Cell& c, int, int) { c.style.numberFormat = std::string(format); });
 }
 
+std::string Range::Text() const {
+    const Cell c = TopLeft(t_);
+    const CellValue& v = c.parsed ? c.result : c.value;
+    if (const double* d = std::get_if<double>(&v)) {
+        const std::string format =
+            c.style.numberFormat.empty() ? "General" : ToInvariantNumberFormat(c.style.numberFormat);
+        // The invariant form writes its symbols as the number patterns of the program do
+        // (point for decimals, comma for grouping); the regional settings make them Italian.
+        return format == "General" ? text::FloatToStr(*d) : text::FormatFloat(format, *d);
+    }
+    if (const auto* s = std::get_if<std::string>(&v))
+        return *s;
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b ? "VERO" : "FALSO";
+    if (const auto* e = std::get_if<ErrorValue>(&v))
+        return std::string(ErrorText(*e));
+    return {};
+}
+
 int Range::HorizontalAlignment() const {
     return TopLeft(t_).style.horizontalAlignment;
 }
@@ -736,6 +757,29 @@ void Worksheet::Activate() const {
     for (std::size_t i = 0; i < book.sheets.size(); ++i)
         if (book.sheets[i] == sheet)
             book.activeSheet = i;
+}
+
+void Worksheet::AddPicture(std::string_view address, std::vector<std::uint8_t> png, double scale,
+                           std::string description) const {
+    auto sheet = Lock(s_);
+    const auto r = ParseRange(address);
+    if (!r)
+        throw Error("Indirizzo di cella non valido: \"" + std::string(address) + "\".");
+    // The signature and the header chunk that gives the picture its size.
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool isPng = png.size() >= 24 && std::equal(std::begin(kSignature), std::end(kSignature),
+                                                      png.begin()) &&
+                       std::equal(png.begin() + 12, png.begin() + 16, "IHDR");
+    if (!isPng)
+        throw Error("L'immagine per la cella " + std::string(address) + " non è un'immagine PNG.");
+    if (!(scale > 0 && scale <= 10))
+        throw Error("Scala dell'immagine non valida: ammessa fino a 10 volte.");
+    sheet->pictures.push_back({r->top, r->left, std::move(png), scale, std::move(description)});
+    MarkChanged(*sheet);
+}
+
+int Worksheet::PictureCount() const {
+    return static_cast<int>(Lock(s_)->pictures.size());
 }
 
 // ---------------------------------------------------------------------------------

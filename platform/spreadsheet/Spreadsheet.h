@@ -36,7 +36,11 @@
 // Formula results: Calculate (of a sheet or of the application) evaluates every
 // formula of the sheet and keeps the result in its cell; Value() of a formula cell
 // gives that result. SaveAs recalculates before writing, so the file always carries
-// current results next to its formulas.
+// current results next to its formulas. Text() is what the cell shows: the value
+// through its number format, with the program's regional separators.
+//
+// Pictures: AddPicture anchors a PNG picture at a cell of a sheet (the drawings of the
+// summary); the file carries it as an image over the cells.
 #include "platform/Error.h"
 #include "platform/spreadsheet/Address.h"
 #include "platform/spreadsheet/CellValue.h"
@@ -49,6 +53,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace velcaro::spreadsheet {
 
@@ -209,6 +214,11 @@ public:
     std::string NumberFormat() const;
     void NumberFormat(std::string_view format);
 
+    // What the top-left cell shows: a number through its number format under the program's
+    // regional settings ("€ #.##0,0" shows 1234.5 as "€ 1.234,5" in Italy), a text as it
+    // stands, a formula's last result, "VERO"/"FALSO", an error value's text; "" when empty.
+    std::string Text() const;
+
     int HorizontalAlignment() const;
     void HorizontalAlignment(int alignment);
 
@@ -279,6 +289,14 @@ public:
     void Calculate() const;
     class PageSetup PageSetup() const;
     void Activate() const;
+
+    // A PNG picture anchored with its top-left corner at the cell `address` ("D4"), shown at
+    // `scale` times its pixel size (0.5 shows a picture drawn at twice the size sharp on a
+    // high-density screen), with a description for readers that cannot show it. Throws
+    // velcaro::Error for bytes that are not a PNG picture or a scale outside (0, 10].
+    void AddPicture(std::string_view address, std::vector<std::uint8_t> png, double scale = 1.0,
+                    std::string description = {}) const;
+    int PictureCount() const;
 
 private:
     friend class Worksheets;

@@ -196,6 +196,22 @@ void WriteSheet(lxw_workbook* wb, FormatCache& formats, const SheetData& sheet, 
         }
         Check(rc, key.first, key.second);
     }
+    for (const Picture& p : sheet.pictures) {
+        lxw_image_options options{};
+        options.x_scale = p.scale;
+        options.y_scale = p.scale;
+        // Pictures move with their cells but keep their size when columns are widened.
+        options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
+        std::string description = p.description;
+        if (!description.empty())
+            options.description = description.data();
+        const lxw_error rc = worksheet_insert_image_buffer_opt(
+            ws, static_cast<lxw_row_t>(p.row - 1), static_cast<lxw_col_t>(p.col - 1),
+            p.png.data(), p.png.size(), &options);
+        if (rc != LXW_NO_ERROR)
+            throw Error("immagine non valida nella cella " + CellName(p.row, p.col) + " (" +
+                        lxw_strerror(rc) + ")");
+    }
     if (!sheet.displayGridlines)
         worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
     if (sheet.printZoom)

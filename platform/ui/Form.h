@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velcaro::ui {
@@ -63,6 +64,10 @@ public:
 
     int Observe(std::function<void()> cb);
     void Unobserve(int id);
+
+    // The figures of what the window draws, by name ("strati" = "4"), for the scenario
+    // scripts' "expect drawing"; none for a window that draws nothing.
+    virtual std::vector<std::pair<std::string, std::string>> DrawingFigures() const { return {}; }
 
 private:
     friend class Control;

@@ -1,11 +1,12 @@
-// Painting needs one QGuiApplication (fonts); without a display the offscreen platform.
-#include <QGuiApplication>
+// Painting needs one application (fonts; the panel is a widget); without a display the
+// offscreen platform.
+#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

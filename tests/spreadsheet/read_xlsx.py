@@ -1,10 +1,72 @@
 """Prints what an independent reader (openpyxl) finds in a workbook, one fact a line:
 key<TAB>value. Numbers are printed as n:<value>, texts as s:<text>, truth values as
-b:<value>. Used by the workbook round-trip test."""
+b:<value>. Pictures (which openpyxl reads only with an imaging library) are read from the
+file's own parts: SHEET!pictures<TAB>count and SHEET!picture.CELL<TAB>png|WxH|description.
+Used by the workbook round-trip test and the export's tests."""
+import posixpath
+import struct
 import sys
+import xml.etree.ElementTree as ET
+import zipfile
 
 import openpyxl
 from openpyxl.utils import get_column_letter
+
+NS = {
+    "main": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+    "r": "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+    "rel": "http://schemas.openxmlformats.org/package/2006/relationships",
+    "xdr": "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
+    "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
+}
+
+
+def rels(z, part):
+    """The relationships of a part: id -> target path inside the package."""
+    folder, name = posixpath.split(part)
+    path = posixpath.join(folder, "_rels", name + ".rels")
+    if path not in z.namelist():
+        return {}
+    out = {}
+    for r in ET.fromstring(z.read(path)).findall("rel:Relationship", NS):
+        out[r.get("Id")] = posixpath.normpath(posixpath.join(folder, r.get("Target")))
+    return out
+
+
+def png_size(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        return "not-png"
+    w, h = struct.unpack(">II", data[16:24])
+    return "png|%dx%d" % (w, h)
+
+
+def pictures(path):
+    """Per sheet name: [(cell, 'png|WxH|description')]."""
+    out = {}
+    with zipfile.ZipFile(path) as z:
+        book = "xl/workbook.xml"
+        book_rels = rels(z, book)
+        for sheet in ET.fromstring(z.read(book)).find("main:sheets", NS):
+            part = book_rels[sheet.get("{%s}id" % NS["r"])]
+            sheet_rels = rels(z, part)
+            found = []
+            drawing = ET.fromstring(z.read(part)).find("main:drawing", NS)
+            if drawing is not None:
+                dpart = sheet_rels[drawing.get("{%s}id" % NS["r"])]
+                drels = rels(z, dpart)
+                for anchor in ET.fromstring(z.read(dpart)):
+                    frm = anchor.find("xdr:from", NS)
+                    pic = anchor.find("xdr:pic", NS)
+                    if frm is None or pic is None:
+                        continue
+                    col = int(frm.find("xdr:col", NS).text) + 1
+                    row = int(frm.find("xdr:row", NS).text) + 1
+                    descr = pic.find("xdr:nvPicPr/xdr:cNvPr", NS).get("descr", "")
+                    blip = pic.find("xdr:blipFill/a:blip", NS).get("{%s}embed" % NS["r"])
+                    found.append((get_column_letter(col) + str(row),
+                                  "%s|%s" % (png_size(z.read(drels[blip])), descr)))
+            out[sheet.get("name")] = found
+    return out
 
 
 def typed(v):
@@ -28,6 +90,12 @@ def main(path):
     values = openpyxl.load_workbook(path, data_only=True)
     out = []
     out.append(("sheets", ",".join(wb.sheetnames)))
+    out.append(("active", wb.active.title))
+    for name, found in pictures(path).items():
+        if found:
+            out.append((name + "!pictures", str(len(found))))
+        for cell, what in found:
+            out.append((name + "!picture." + cell, what))
     out.append(("styles", str(len(wb._cell_styles))))
     for ws in wb.worksheets:
         p = ws.title + "!"

@@ -24,6 +24,9 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QStatusBar>
 #include <QTreeView>
@@ -294,7 +297,8 @@ TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
     Ui::fCalcoli calcoliUi;
     calcoliUi.setupUi(&calcoliWindow);
     EXPECT_EQ(Joined(qt::Binder::Problems(calcoli, &calcoliWindow)), "");
-    EXPECT_EQ(calcoliWindow.size(), QSize(860, 552));
+    // The layout with its drawing panel beside the controls.
+    EXPECT_EQ(calcoliWindow.size(), QSize(1264, 552));
 
     quantities::TfUltimoStrato ultimo(program.app);
     QDialog ultimoWindow;
@@ -322,6 +326,46 @@ TEST_F(Views, QuantityWindowGridShowsTheSolutionColumnsWithTheirTitles)
     ASSERT_NE(host.WindowOf(program.Window<velcaro::quantities::TfUltimoStrato>()), nullptr);
     EXPECT_EQ(host.WindowOf(program.Window<velcaro::quantities::TfUltimoStrato>())->windowTitle(),
               "SUPERATA la PORTATA MAX (Saturazione in H)");
+}
+
+// A drawing panel shows when the screen has room for it; "Disegno" hides it and the window
+// narrows to its controls, every one of them still inside it (a status bar across it).
+TEST_F(Views, DrawingPanelsCanBeHiddenAndShownAgain)
+{
+    ProgramViews views(program, host);
+    StartWithViews(views);
+    struct Case {
+        ui::Form* form;
+        int without, with;
+    };
+    const Case cases[] = {
+        {&program.Window<velcaro::quantities::TfCalcoli>(), 860, 1264},
+        {&program.Window<velcaro::stowage::TfStivaggio>(), 760, 1240},
+    };
+    for (const Case& c : cases) {
+        QWidget* window = host.WindowOf(*c.form);
+        ASSERT_NE(window, nullptr) << c.form->Name();
+        auto* toggle = window->findChild<QToolButton*>("tbDisegno");
+        auto* panel = window->findChild<QWidget*>("pnDisegno");
+        ASSERT_TRUE(toggle && panel) << c.form->Name();
+        const bool room = QGuiApplication::primaryScreen()->availableGeometry().width() >= c.with;
+        EXPECT_EQ(toggle->isChecked(), room) << c.form->Name();
+        for (const bool shown : {true, false, true}) {
+            toggle->setChecked(shown);
+            EXPECT_EQ(panel->isVisibleTo(window), shown) << c.form->Name();
+            EXPECT_EQ(window->width(), shown ? c.with : c.without) << c.form->Name();
+            if (auto* status = window->findChild<QStatusBar*>()) {
+                EXPECT_EQ(status->width(), window->width()) << c.form->Name();
+            }
+            for (const ui::Control* control : c.form->Controls()) {
+                auto* w = window->findChild<QWidget*>(QString::fromStdString(control->Name()));
+                ASSERT_NE(w, nullptr) << control->Name();
+                const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(window->rect().contains(inWindow))
+                    << c.form->Name() << "." << control->Name() << " lies outside";
+            }
+        }
+    }
 }
 
 TEST_F(Views, ExportWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
@@ -373,14 +417,16 @@ TEST_F(Views, StowageWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
     Ui::fStivaggio stivaggioUi;
     stivaggioUi.setupUi(&stivaggioWindow);
     EXPECT_EQ(Joined(qt::Binder::Problems(stivaggio, &stivaggioWindow)), "");
-    EXPECT_EQ(stivaggioWindow.size(), QSize(760, 516));
+    // With the drawing panel beside the controls.
+    EXPECT_EQ(stivaggioWindow.size(), QSize(1240, 516));
 
     stowage::TfDislocazione dislocazione(program.app);
     QDialog dislocazioneWindow;
     Ui::fDislocazione dislocazioneUi;
     dislocazioneUi.setupUi(&dislocazioneWindow);
     EXPECT_EQ(Joined(qt::Binder::Problems(dislocazione, &dislocazioneWindow)), "");
-    EXPECT_EQ(dislocazioneWindow.size(), QSize(604, 260));
+    // The drawing under the lists.
+    EXPECT_EQ(dislocazioneWindow.size(), QSize(604, 500));
 }
 
 // The stowage windows as the start-up makes them: their captions, every text whole in its

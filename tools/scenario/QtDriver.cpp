@@ -1,4 +1,5 @@
 #include "tools/scenario/QtDriver.h"
+#include "drawings/qt/Panel.h"
 
 #include "app/Program.h"
 #include "app/ProgramViews.h"
@@ -656,6 +657,31 @@ bool QtDriver::FormShown(ui::Form& f)
 {
     QWidget* w = impl_->host.WindowOf(f);
     return w && w->isVisible();
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>>
+QtDriver::ShownDrawingFigures(ui::Form& f)
+{
+    QWidget* w = impl_->host.WindowOf(f);
+    if (!w)
+        return std::nullopt;
+    // Every panel of the window, each painted now: painting is what puts the figures there,
+    // what the user would see.
+    std::optional<std::vector<std::pair<std::string, std::string>>> figures;
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        auto* panel = dynamic_cast<drawings::qt::PannelloDisegni*>(child);
+        if (!panel)
+            continue;
+        (void)panel->grab();
+        if (!figures)
+            figures.emplace();
+        for (const QString& item : panel->property(drawings::qt::kProprietaFigure).toStringList()) {
+            const auto eq = item.indexOf('=');
+            if (eq > 0)
+                figures->emplace_back(qt::FromQt(item.left(eq)), qt::FromQt(item.mid(eq + 1)));
+        }
+    }
+    return figures;
 }
 
 std::optional<std::string> QtDriver::ShownText(ui::Control& c)

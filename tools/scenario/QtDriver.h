@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -71,6 +73,9 @@ public:
     std::optional<std::string> ShownText(ui::Control& c);
     std::optional<std::string> ShownProperty(ui::Control& c, const std::string& prop);
     std::optional<std::string> ShownFormProperty(ui::Form& f, const std::string& prop);
+    // The figures of what the window's drawing panel paints (the panel painted afresh, shown
+    // or not); none when the window has no panel.
+    std::optional<std::vector<std::pair<std::string, std::string>>> ShownDrawingFigures(ui::Form& f);
     bool FormShown(ui::Form& f);
 
     // Lets pending events and timers run (a list closing, a selection made later).

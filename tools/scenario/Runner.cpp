@@ -11,6 +11,8 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScriptedHost.h"
 #include "tools/InstallDatabase.h"
+#include "report/QtDocuments.h"
+#include "report/uFunction_Procedure.h"
 #include "tools/scenario/QtDriver.h"
 
 #include <sqlite3.h>
@@ -489,8 +491,13 @@ void Runner::Setup(const Line& line)
         }
         s_->program->app.SetHelp(&s_->help);
         s_->program->Start(options);
-        if (s_->qt)
+        if (s_->qt) {
             s_->qt->Settle();
+        } else if (auto* progress = s_->program->app.Find<report::TProgress>();
+                   progress && progress->Export) {
+            // The export's pictures and PDF, which the program's views give it (Qt painting).
+            report::InstallQtDocuments(*progress->Export);
+        }
     }
 }
 
@@ -1057,6 +1064,29 @@ void Runner::Check(const Line& line)
             Pass();
         else
             Fail(n, want.text, g.str());
+        return;
+    }
+    if (what == "drawing") {
+        // expect drawing FORM.FIGURE = VALUE: a figure of what the window draws.
+        // The figure's own name may hold dots ("pallet.strati").
+        const std::string& ref = arg(2).text;
+        const auto dot = ref.find('.');
+        if (dot == std::string::npos || dot + 1 == ref.size() || arg(3).text != "=")
+            Stop("'expect drawing' vuole FINESTRA.FIGURA = VALORE");
+        const std::string parts[2] = {ref.substr(0, dot), ref.substr(dot + 1)};
+        Form* f = FindForm(parts[0]);
+        std::vector<std::pair<std::string, std::string>> figures = f->DrawingFigures();
+        if (s_->qt) {
+            if (auto shown = s_->qt->ShownDrawingFigures(*f))
+                figures = *shown;
+        }
+        const auto it = std::find_if(figures.begin(), figures.end(),
+                                     [&](const auto& p) { return p.first == parts[1]; });
+        if (it != figures.end())
+            compare(arg(4).text, it->second);
+        else
+            Fail(n, parts[1] + " = " + Quote(arg(4).text),
+                 figures.empty() ? "no drawing" : "no figure " + parts[1]);
         return;
     }
     if (what == "flag") {

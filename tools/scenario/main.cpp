@@ -4,6 +4,7 @@
 #include "tools/scenario/Runner.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <cstring>
@@ -22,14 +23,18 @@ int main(int argc, char** argv)
         std::cerr << "uso: velcaro-scenario [--qt] FILE.scn [FILE.scn ...]\n";
         return 2;
     }
-    // The real widgets need an application; offscreen unless a display was asked for.
-    std::unique_ptr<QApplication> app;
+    // The real widgets need an application; offscreen unless a display was asked for. The
+    // scripted mode has no widgets, but the export paints its drawings and its PDF as the
+    // program does, which takes a GUI application (fonts), offscreen.
+    std::unique_ptr<QGuiApplication> app;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    velcaro::scenario::QuietOffscreenNotes();
     if (qtMode) {
-        if (!std::getenv("QT_QPA_PLATFORM"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        velcaro::scenario::QuietOffscreenNotes();
         app = std::make_unique<QApplication>(argc, argv);
         velcaro::qt::InstallItalianQtTexts(); // as the program does
+    } else {
+        app = std::make_unique<QGuiApplication>(argc, argv);
     }
     velcaro::scenario::Runner runner(velcaro::scenario::DefaultProgramDir(), std::cout, qtMode);
     velcaro::scenario::Totals all;

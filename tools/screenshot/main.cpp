@@ -1,15 +1,17 @@
 // velcaro-screenshot OUT_DIR [PROGRAM_DIR]: starts the program's real windows, works through
 // a packing calculation as a user would, and saves pictures of what the user sees:
-// calcoli.png (the quantity window that "Calcola" opens), ultimostrato.png (the last-layer
-// window, top layers added), calcoli_strati.png (the quantity window with them), main.png
-// (after the import and the calculation), stivaggio.png (the stowage window with a pallet,
-// calculated and confirmed), dislocazione.png (the dislocation window, containers on the
-// pallet), stivaggio_mezzo.png (the stowage window straight into the hold, before its
-// "CALCOLA"), costo.png, progress.png, about.png, splash.png, the catalogue windows
-// (contenitori.png, contenitori_tabella.png, contenitori_filtro.png, pallet.png,
-// separatori.png, separatori_tabella.png, automezzi.png, automezzi_tabella.png), the filter
-// window (filtro.png), editor.png and editor_trova.png (the text editor, a word found, the
-// find dialog over it).
+// calcoli.png (the quantity window that "Calcola" opens, with its drawing), calcoli_fianco_b.png
+// (the same row seen along B), calcoli_proposta.png and calcoli_riempito.png (a void filling
+// proposed, then stored), ultimostrato.png (the last-layer window, top layers added),
+// calcoli_strati.png (the quantity window with them), main.png (after the import and the
+// calculation), stivaggio.png (the stowage window with a pallet, calculated and confirmed),
+// dislocazione.png (the dislocation window, containers on the pallet), stivaggio_mezzo.png (the
+// stowage window straight into the hold, before its "CALCOLA"), costo.png, progress.png,
+// about.png, splash.png, the catalogue windows (contenitori.png, contenitori_tabella.png,
+// contenitori_filtro.png, pallet.png, separatori.png, separatori_tabella.png, automezzi.png,
+// automezzi_tabella.png), the filter window (filtro.png), editor.png and editor_trova.png (the
+// text editor, a word found, the find dialog over it); and riepilogo.pdf, the PDF summary of that analysis
+// (tools/screenshot.sh makes pictures of its pages).
 // Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
 #include "app/Program.h"
@@ -18,6 +20,7 @@
 #include "platform/qt/QtHost.h"
 #include "platform/qt/View.h"
 #include "platform/text/Regional.h"
+#include "report/uFunction_Procedure.h"
 
 #include "ui_uSplash.h"
 
@@ -29,6 +32,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <filesystem>
@@ -65,6 +69,29 @@ void WorkQuantityWindow(app::Program& program, qt::QtHost& host, const fs::path&
         c.dbnCalcoli.UserPress(ui::NavButton::Prior);
     });
     ok = Save(host.WindowOf(c), out / "calcoli.png") && ok;
+    if (auto* lungoB = host.WindowOf(c)->findChild<QToolButton*>("tbFiancoB")) {
+        lungoB->click();
+        ok = Save(host.WindowOf(c), out / "calcoli_fianco_b.png") && ok;
+        host.WindowOf(c)->findChild<QToolButton*>("tbFiancoA")->click();
+    }
+    // A row whose space left in plan takes turned pieces: the proposal, then the filling.
+    bool proposta = false;
+    program.app.Dispatch([&] {
+        c.dbnCalcoli.UserPress(ui::NavButton::First);
+        for (int i = 0; i < 6 && !proposta; ++i) {
+            proposta = c.eQtaVuotoTOTALE.Text() != "0";
+            if (!proposta)
+                c.dbnCalcoli.UserPress(ui::NavButton::Next);
+        }
+    });
+    if (proposta) {
+        ok = Save(host.WindowOf(c), out / "calcoli_proposta.png") && ok;
+        program.app.Dispatch([&] { c.bbRiempiVuoti.UserClick(); });
+        ok = Save(host.WindowOf(c), out / "calcoli_riempito.png") && ok;
+    } else {
+        std::cout << "nessuna soluzione propone un riempimento\n";
+    }
+    program.app.Dispatch([&] { c.dbnCalcoli.UserPress(ui::NavButton::First); });
     program.app.Dispatch([&] {
         // One layer less, written, leaves room for layers of a lower orientation on top.
         for (int i = 0; i < 6; ++i) {
@@ -321,6 +348,17 @@ int main(int argc, char** argv)
         program.Window<velcaro::analysis::TAboutBox>().Hide();
         ok = PictureEditor(program, host, out) && ok;
         WorkCatalogues(program, host, out, ok);
+
+        // The PDF summary of this analysis, with a transport cost as the cost window takes it.
+        host.openUrlHook = [](const std::string&) { return true; };
+        program.state.ExcelMezzo.CostoTrasporto = 480;
+        auto& progress = program.Window<velcaro::report::TProgress>();
+        if (progress.Export) {
+            const fs::path pdf = out / "riepilogo.pdf";
+            program.app.Dispatch([&] { progress.Export->EsportaExcel(pdf.string()); });
+            std::cout << (fs::exists(pdf) ? "salvato " : "NON salvato ") << pdf.string() << "\n";
+            ok = fs::exists(pdf) && ok;
+        }
     }
     return ok ? 0 : 1;
 }
