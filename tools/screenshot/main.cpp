@@ -10,8 +10,8 @@
 // about.png, splash.png, the catalogue windows (contenitori.png, contenitori_tabella.png,
 // contenitori_filtro.png, pallet.png, separatori.png, separatori_tabella.png, automezzi.png,
 // automezzi_tabella.png), the filter window (filtro.png), editor.png and editor_trova.png (the
-// text editor, a word found, the find dialog over it); and riepilogo.pdf, the PDF summary of
-// the analysis (tools/screenshot.sh makes pictures of its pages).
+// text editor, a word found, the find dialog over it); and riepilogo.pdf, the PDF summary of that analysis
+// (tools/screenshot.sh makes pictures of its pages).
 // Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
 #include "app/Program.h"
@@ -346,6 +346,8 @@ int main(int argc, char** argv)
         program.Window<velcaro::report::TProgress>().Hide();
         ok = Save(views.WindowOf(program.Window<velcaro::analysis::TAboutBox>()), out / "about.png") && ok;
         program.Window<velcaro::analysis::TAboutBox>().Hide();
+        ok = PictureEditor(program, host, out) && ok;
+        WorkCatalogues(program, host, out, ok);
 
         // The PDF summary of this analysis, with a transport cost as the cost window takes it.
         host.openUrlHook = [](const std::string&) { return true; };
@@ -357,9 +359,6 @@ int main(int argc, char** argv)
             std::cout << (fs::exists(pdf) ? "salvato " : "NON salvato ") << pdf.string() << "\n";
             ok = fs::exists(pdf) && ok;
         }
-
-        ok = PictureEditor(program, host, out) && ok;
-        WorkCatalogues(program, host, out, ok);
     }
     return ok ? 0 : 1;
 }
