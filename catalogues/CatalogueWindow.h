@@ -1,5 +1,5 @@
 #pragma once
-// The one pattern of the four catalogue windows (Part 6.1): pages "Edit" and "Tabella", the
+// The one pattern of the four catalogue windows: pages "Edit" and "Tabella", the
 // navigator, one data-aware control per field with its caption, the grid, the status bar
 // with the table state, OK / Cancel / Help. What differs from window to window is data (a
 // CatalogueLayout): captions, names, the fields and their groups, the grid's columns, the

@@ -1,5 +1,5 @@
 #pragma once
-// The filter and search window (Part 6.2): narrows the containers or pallets catalogue to one
+// The filter and search window: narrows the containers or pallets catalogue to one
 // family ("FILTRO") or moves it to the record with a given code ("CERCA"). Its kind is its
 // Tag, set by the catalogue window that shows it: 1 containers, 2 pallets. It works on the
 // catalogue's own cursor, so what it leaves stays in force after it closes, until its Cancel

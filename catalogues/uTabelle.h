@@ -1,5 +1,5 @@
 #pragma once
-// The four catalogue windows (Part 6.1): the catalogue window pattern with the layout of each.
+// The four catalogue windows: the catalogue window pattern with the layout of each.
 #include "catalogues/CatalogueWindow.h"
 
 namespace velcaro::catalogues {

@@ -316,7 +316,7 @@ void TdmModuloDati::tbAutomezziCalcFields(Table& /*dataSet*/)
                                                  tbAutomezziAltezza->AsFloat()));
 }
 
-// ---- the catalogue data sources (Part 6.1) ----------------------------------------------
+// ---- the catalogue data sources -------------------------------------------------------------
 
 std::string TableStateText(store::DataSetState state)
 {

@@ -17,8 +17,8 @@
 
 namespace velcaro::data {
 
-// What the data module's events on a catalogue's data source need of the catalogue window
-// (Part 6.1): the first panel of its status bar, the confirmation box and its Codice control.
+// What the data module's events on a catalogue's data source need of the catalogue window:
+// the first panel of its status bar, the confirmation box and its Codice control.
 // The window attaches itself when it is made and detaches as it goes; while no window is
 // attached the events set no text and ask nothing.
 class CatalogueWindowLink {

@@ -1,4 +1,4 @@
-// The data module's events on the four catalogue data sources (Part 6.1): the table-state
+// The data module's events on the four catalogue data sources: the table-state
 // text, the confirmation before every write, and the values refused because a later
 // calculation could not use them.
 #include "TestProgramDir.h"
