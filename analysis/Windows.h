@@ -1,16 +1,9 @@
 #pragma once
 // The main window and the about window as the start-up creates them (Create, no toolkit)
 // and as the Qt program shows them (MakeView, in velcaro_analysis_views).
-#include "data/Session.h"
+#include "data/WindowDescriptor.h"
 #include "analysis/uMain.h"
 #include "analysis/uSplash.h"
-
-#include <memory>
-
-namespace velcaro::qt {
-class QtHost;
-struct AnyView;
-} // namespace velcaro::qt
 
 namespace velcaro::analysis {
 

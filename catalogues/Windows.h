@@ -3,15 +3,8 @@
 // toolkit) and as the Qt program shows them (MakeView, in velcaro_catalogues_views).
 #include "catalogues/uFiltraggioRicerche.h"
 #include "catalogues/uTabelle.h"
-#include "data/Session.h"
+#include "data/WindowDescriptor.h"
 #include "platform/ui/Application.h"
-
-#include <memory>
-
-namespace velcaro::qt {
-class QtHost;
-struct AnyView;
-} // namespace velcaro::qt
 
 namespace velcaro::catalogues {
 

@@ -1,15 +1,8 @@
 #pragma once
 // The text editor as the start-up creates it (Create, no toolkit) and as the Qt program
 // shows it (MakeView, in velcaro_editor_views).
-#include "data/Session.h"
+#include "data/WindowDescriptor.h"
 #include "editor/Editor.h"
-
-#include <memory>
-
-namespace velcaro::qt {
-class QtHost;
-struct AnyView;
-} // namespace velcaro::qt
 
 namespace velcaro::editor {
 

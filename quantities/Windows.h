@@ -1,16 +1,9 @@
 #pragma once
 // The quantity window and the last-layer window as the start-up creates them (Create, no
 // toolkit) and as the Qt program shows them (MakeView, in velcaro_quantities_views).
-#include "data/Session.h"
+#include "data/WindowDescriptor.h"
 #include "quantities/uCalcoli.h"
 #include "quantities/uUltimoStrato.h"
-
-#include <memory>
-
-namespace velcaro::qt {
-class QtHost;
-struct AnyView;
-} // namespace velcaro::qt
 
 namespace velcaro::quantities {
 

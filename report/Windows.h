@@ -1,15 +1,8 @@
 #pragma once
 // The export's progress window as the start-up creates it (Create, no toolkit; the summary
 // export is made with it) and as the Qt program shows it (MakeView, in velcaro_report_views).
-#include "data/Session.h"
+#include "data/WindowDescriptor.h"
 #include "report/Progform.h"
-
-#include <memory>
-
-namespace velcaro::qt {
-class QtHost;
-struct AnyView;
-} // namespace velcaro::qt
 
 namespace velcaro::report {
 

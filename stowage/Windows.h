@@ -1,17 +1,10 @@
 #pragma once
 // The stowage folder's windows as the start-up creates them (Create, no toolkit) and as the
 // Qt program shows them (MakeView, in velcaro_stowage_views).
-#include "data/Session.h"
+#include "data/WindowDescriptor.h"
 #include "stowage/uCostoTrasporto.h"
 #include "stowage/uDislocazione.h"
 #include "stowage/uStivaggio.h"
-
-#include <memory>
-
-namespace velcaro::qt {
-class QtHost;
-struct AnyView;
-} // namespace velcaro::qt
 
 namespace velcaro::stowage {
 
