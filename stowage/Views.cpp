@@ -1,6 +1,7 @@
 // The Qt views of the stowage folder's windows.
 #include "platform/qt/Dress.h"
 #include "platform/qt/View.h"
+#include "stowage/PatternDrawing.h"
 #include "stowage/Windows.h"
 #include "stowage/uCostoTrasporto.h"
 #include "stowage/uDislocazione.h"
@@ -50,6 +51,11 @@ void CaptionsFollowTheirBoxes(const ui::Form& form, QWidget& window)
     }
 }
 
+// The dislocation window keeps the observation of its pattern panel for as long as it lives.
+struct DislocationView : qt::View<Ui::fDislocazione, QDialog> {
+    std::unique_ptr<qt::Observation> pattern;
+};
+
 } // namespace
 
 std::unique_ptr<qt::AnyView> StowageWindow::MakeView(TfStivaggio& form, qt::QtHost& host)
@@ -63,8 +69,10 @@ std::unique_ptr<qt::AnyView> StowageWindow::MakeView(TfStivaggio& form, qt::QtHo
 
 std::unique_ptr<qt::AnyView> DislocationWindow::MakeView(TfDislocazione& form, qt::QtHost& host)
 {
-    auto view = qt::LoadAndBind<Ui::fDislocazione, QDialog>(form, host);
+    auto view = qt::LoadAndBind<Ui::fDislocazione, QDialog, DislocationView>(form, host);
     qt::DialogCaptionButtons(*view->window);
+    view->pattern =
+        FollowPattern(form, *view->ui.pbSchema, *view->ui.gbSaturazione, *view->window);
     qt::CentreOnScreen(*view->window);
     return view;
 }

@@ -170,6 +170,8 @@ void TfStivaggio::AzzeraSezionePallet()
                         &leIMBALLO_PALLET_2Pallet, &lePALLET_MEZZO_1Pallet, &lePALLET_MEZZO_2Pallet,
                         &lePALLET_MEZZO_1Mezzo, &lePALLET_MEZZO_2Mezzo})
         e->SetText("0");
+    SaturaImballoPallet = false;
+    SaturaPalletMezzo = false;
     iSemaforoPallet.LoadFromFile(quantities::FileSemaforo(quantities::Semaforo::Giallo));
     SetTag(kNessunaAssociazione);
     bbOK.SetEnabled(false);
@@ -363,8 +365,8 @@ void TfStivaggio::bbCalcoliPalletClick()
         StratiPallet(Int(seAltezzaPallet), Int(leAltezzaPallet), Int(m.eAltezzaEsterna));
     leNumeroStratiPallet.SetText(IntToStr(strati));
     const std::int32_t perStrato =
-        ContaDislocazione(App(), Int(leIMBALLO_PALLET_1Imballo), Int(leIMBALLO_PALLET_2Imballo),
-                          Int(leIMBALLO_PALLET_1Pallet), Int(leIMBALLO_PALLET_2Pallet), 1);
+        Conta(Int(leIMBALLO_PALLET_1Imballo), Int(leIMBALLO_PALLET_2Imballo),
+              Int(leIMBALLO_PALLET_1Pallet), Int(leIMBALLO_PALLET_2Pallet), 1, SaturaImballoPallet);
     leNumeroContenitoriStratoPallet.SetText(IntToStr(perStrato));
     const std::int32_t contenitori =
         ContenitoriPallet(strati, Int(leNumeroContenitoriStratoPallet));
@@ -380,15 +382,23 @@ void TfStivaggio::seQtaImpilabileChange()
     const std::int32_t k = seQtaImpilabile.Value();
     std::int32_t conta = 0;
     if (ConPallet()) {
-        conta = ContaDislocazione(App(), Int(lePALLET_MEZZO_1Pallet), Int(lePALLET_MEZZO_2Pallet),
-                                  Int(lePALLET_MEZZO_1Mezzo), Int(lePALLET_MEZZO_2Mezzo), k);
+        conta = Conta(Int(lePALLET_MEZZO_1Pallet), Int(lePALLET_MEZZO_2Pallet),
+                      Int(lePALLET_MEZZO_1Mezzo), Int(lePALLET_MEZZO_2Mezzo), k, SaturaPalletMezzo);
     } else {
-        // The last arrangement chosen in any dislocation.
+        // The last arrangement chosen in any dislocation, counted as it was chosen.
         const TfDislocazione& d = Dislocazione();
-        conta = ContaDislocazione(App(), d.FirstDimensionPack, d.SecondDimensionPack,
-                                  d.FirstDimensionOwner, d.SecondDimensionOwner, k);
+        conta = Conta(d.FirstDimensionPack, d.SecondDimensionPack, d.FirstDimensionOwner,
+                      d.SecondDimensionOwner, k, d.SaturaUltima);
     }
     leNumeroContenitori.SetText(IntToStr(conta));
+}
+
+std::int32_t TfStivaggio::Conta(std::int32_t p1, std::int32_t p2, std::int32_t o1,
+                                std::int32_t o2, std::int32_t k, bool satura)
+{
+    if (satura)
+        return Dislocazione().ContaSatura(p1, p2, o1, o2, k);
+    return ContaDislocazione(App(), p1, p2, o1, o2, k);
 }
 
 void TfStivaggio::ScriviTotaliStivaggio(std::int32_t a, std::int32_t b, std::int32_t c,

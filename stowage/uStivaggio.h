@@ -68,6 +68,12 @@ public:
     // "Si" stands in "BISOGNA CONSIDERARE il PALLET?".
     bool ConPallet() const { return rgConsiderarePallet.ItemIndex() == 1; }
 
+    // Whether the association edits of "IMBALLO -> PALLET" and of "PALLET -> MEZZO" are
+    // counted with the best pattern ("Si" in the dislocation window at their OK) rather than
+    // as a grid. The reset of the pallet section clears them with the edits.
+    bool SaturaImballoPallet = false;
+    bool SaturaPalletMezzo = false;
+
     data::TdmModuloDati& dm;
     data::AnalysisState& state;
 
@@ -122,6 +128,9 @@ private:
     // The "Matrice" warning: an association asked with no pallet shown.
     bool PalletMostrato();
     void ScriviRecordStivaggio();
+    // The count of an association, k floors: the grid's, or the pattern's when saturated.
+    std::int32_t Conta(std::int32_t p1, std::int32_t p2, std::int32_t o1, std::int32_t o2,
+                       std::int32_t k, bool satura);
 };
 
 } // namespace velcaro::stowage

@@ -249,7 +249,9 @@ TEST_F(StowageWindows, WithoutPalletWorkedExample)
             EXPECT_EQ(dis->cbSecondDimensionPack.Text(), "600");
             EXPECT_EQ(dis->cbFirstDimensionOwner.Items(), (std::vector<std::string>{"2450", "13600"}));
             EXPECT_EQ(dis->cbFirstDimensionOwner.ItemIndex(), -1);
-            EXPECT_FALSE(dis->rgSaturaPallet.Enabled());
+            EXPECT_TRUE(dis->rgSaturaPallet.Enabled());
+            EXPECT_EQ(dis->rgSaturaPallet.Caption(), "Si desidera saturare il MEZZO?");
+            EXPECT_EQ(dis->rgSaturaPallet.ItemIndex(), 0);
             dis->cbFirstDimensionOwner.UserChoose(0);
             dis->cbSecondDimensionOwner.UserChoose(1);
             Do([&] { dis->bbOk.UserClick(); });
