@@ -160,7 +160,14 @@ void TfStivaggio::AzzeraSezionePallet()
     for (ui::Edit* e : {&leLunghezzaPallet, &leLarghezzaPallet, &leAltezzaPallet, &lePortataMaxPallet})
         e->SetText("");
     // The value first, under the bounds still in force; then the bounds go.
-    seAltezzaPallet.SetValue(0);
+    {
+        azzeramento_ = true;
+        struct Fine {
+            bool& flag;
+            ~Fine() { flag = false; }
+        } fine{azzeramento_};
+        seAltezzaPallet.SetValue(0);
+    }
     seAltezzaPallet.SetMinValue(0);
     seAltezzaPallet.SetMaxValue(0);
     seAltezzaPallet.SetIncrement(0);
@@ -277,6 +284,10 @@ void TfStivaggio::dblcbPalletCloseUp()
 
 void TfStivaggio::seAltezzaPalletChange()
 {
+    // With no bounds left (a reset after an earlier reset) the height goes to 0: the section
+    // is being cleared, there is no loaded pallet to stack, and nothing to divide by.
+    if (azzeramento_ && seAltezzaPallet.Value() == 0)
+        return;
     const std::int32_t Hv = Int(Main().eAltezzaMezzo);
     const std::int32_t massima = AltezzaMassimaPallet(Hv);
     std::int32_t h = seAltezzaPallet.Value();

@@ -131,6 +131,8 @@ private:
     // The count of an association, k floors: the grid's, or the pattern's when saturated.
     std::int32_t Conta(std::int32_t p1, std::int32_t p2, std::int32_t o1, std::int32_t o2,
                        std::int32_t k, bool satura);
+
+    bool azzeramento_ = false; // the reset is clearing the loaded pallet's height
 };
 
 } // namespace velcaro::stowage
