@@ -337,8 +337,8 @@ private:
 // The cuts that leave an L turned over (from the inner corner across and down) are left out:
 // measured on the benchmark's instances under the same budget they found nothing the others
 // did not, and the steps they took were missed elsewhere.
-constexpr std::int64_t kLBudget = 2'000'000;
-constexpr std::size_t kLPieces = 250'000;
+constexpr std::int64_t kLBudget = 10'000'000;
+constexpr std::size_t kLPieces = 1'000'000;
 
 class LSearch {
 public:
