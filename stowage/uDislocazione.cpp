@@ -133,16 +133,24 @@ void TfDislocazione::DimensioniChange()
         MostraSchema();
 }
 
+std::pair<int, int> TfDislocazione::RigheOwner() const
+{
+    int primo = cbFirstDimensionOwner.ItemIndex();
+    int secondo = cbSecondDimensionOwner.ItemIndex();
+    if (primo < 0)
+        primo = secondo < 0 ? 0 : 1 - secondo;
+    if (secondo < 0)
+        secondo = 1 - primo;
+    return {primo, secondo};
+}
+
 void TfDislocazione::LatiOwnerInOrdine()
 {
-    const int primo = cbFirstDimensionOwner.ItemIndex();
-    const int secondo = cbSecondDimensionOwner.ItemIndex();
     if (cbFirstDimensionOwner.Items().size() != 2 || cbSecondDimensionOwner.Items().size() != 2)
         return;
-    if (primo < 0)
-        cbFirstDimensionOwner.SetItemIndex(secondo < 0 ? 0 : 1 - secondo);
-    if (secondo < 0)
-        cbSecondDimensionOwner.SetItemIndex(1 - cbFirstDimensionOwner.ItemIndex());
+    const auto [primo, secondo] = RigheOwner();
+    cbFirstDimensionOwner.SetItemIndex(primo);
+    cbSecondDimensionOwner.SetItemIndex(secondo);
 }
 
 std::optional<pattern::Result> TfDislocazione::Schema(std::int32_t p1, std::int32_t p2,
@@ -189,12 +197,7 @@ void TfDislocazione::MostraSchema()
             return line >= 0 && line < static_cast<int>(items.size()) &&
                    text::TryStrToInt(text::Trim(items[line]), v);
         };
-        int primo = cbFirstDimensionOwner.ItemIndex();
-        int secondo = cbSecondDimensionOwner.ItemIndex();
-        if (primo < 0)
-            primo = secondo < 0 ? 0 : 1 - secondo;
-        if (secondo < 0)
-            secondo = 1 - primo;
+        const auto [primo, secondo] = RigheOwner();
         std::int32_t p1 = 0, p2 = 0, o1 = 0, o2 = 0;
         if (!misura(cbFirstDimensionPack, cbFirstDimensionPack.ItemIndex(), p1) ||
             !misura(cbSecondDimensionPack, cbSecondDimensionPack.ItemIndex(), p2) ||

@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velcaro::ui {
@@ -110,7 +111,9 @@ private:
     // The three checks of OK on the stored sizes; false when any fails (all three run).
     bool DimensioniCongruenti();
     // With "Si" the owner's sides need no choice: a list left without one takes the line
-    // the other list does not hold (both: the first line along the first side).
+    // the other list does not hold (neither chosen: the first line along the first side).
+    std::pair<int, int> RigheOwner() const;
+    // Selects those lines, as OK reads them.
     void LatiOwnerInOrdine();
     // The pattern of p1 × p2 on o1 × o2, from the kept ones or solved now (and kept).
     std::optional<pattern::Result> Schema(std::int32_t p1, std::int32_t p2, std::int32_t o1,
