@@ -15,23 +15,20 @@ namespace {
 class WidthFollowsGroup : public QObject {
 public:
     WidthFollowsGroup(QWidget& group, QWidget& window)
-        : QObject(&group), group_(group), window_(window), narrow_(window.size())
-    {
+        : QObject(&group), group_(group), window_(window), narrow_(window.size()) {
         group.installEventFilter(this);
         Apply();
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
             Apply();
         return false;
     }
 
 private:
-    void Apply()
-    {
+    void Apply() {
         const int margin = group_.geometry().top();
         const QSize size = group_.isHidden()
                                ? narrow_
@@ -52,19 +49,16 @@ private:
 
 } // namespace
 
-PatternDrawing::PatternDrawing(QWidget* parent) : QWidget(parent)
-{
+PatternDrawing::PatternDrawing(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PatternDrawing::SetSource(Source source)
-{
+void PatternDrawing::SetSource(Source source) {
     source_ = std::move(source);
     update();
 }
 
-void PatternDrawing::paintEvent(QPaintEvent*)
-{
+void PatternDrawing::paintEvent(QPaintEvent*) {
     QPainter p(this);
     drawings::qt::Stile style;
     p.fillRect(rect(), style.sfondo);
@@ -77,8 +71,7 @@ void PatternDrawing::paintEvent(QPaintEvent*)
 }
 
 std::unique_ptr<qt::Observation> FollowPattern(TfDislocazione& form, PatternDrawing& drawing,
-                                               QWidget& group, QWidget& window)
-{
+                                               QWidget& group, QWidget& window) {
     drawing.SetSource([&form] { return form.DisegnoSchema(); });
     new WidthFollowsGroup(group, window);
     return std::make_unique<qt::Observation>([&form](int id) { form.UnobserveSchema(id); },

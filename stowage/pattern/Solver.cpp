@@ -480,10 +480,12 @@ private:
         return {I, J, i, j};
     }
 
+    // The four indices as digits in base |X| (at most 1500^4: far inside 64 bits).
     std::uint64_t Key(const Piece& p) const {
-        const auto n = static_cast<std::uint64_t>(X_.size());
-        return ((static_cast<std::uint64_t>(p.I) * n + static_cast<std::uint64_t>(p.J)) * n +
-                static_cast<std::uint64_t>(p.i)) * n + static_cast<std::uint64_t>(p.j);
+        std::uint64_t key = 0;
+        for (const int v : {p.I, p.J, p.i, p.j})
+            key = key * X_.size() + static_cast<std::uint64_t>(v);
+        return key;
     }
 
     int Diff(int p, int q) const { return s_.Diff(p, q); }
@@ -496,8 +498,8 @@ private:
         const int rect = s_.Bound(q.I, q.J);
         if (q.i == q.I)
             return rect;
-        const std::int64_t area = std::int64_t{X_[q.I]} * X_[q.j] +
-                                  std::int64_t{X_[q.i]} * (X_[q.J] - X_[q.j]);
+        const std::int64_t area =
+            std::int64_t{X_[q.I]} * X_[q.j] + std::int64_t{X_[q.i]} * (X_[q.J] - X_[q.j]);
         return static_cast<int>(std::min<std::int64_t>(rect, area / (std::int64_t{l_} * w_)));
     }
 
