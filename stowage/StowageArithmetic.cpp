@@ -5,6 +5,7 @@
 #include "platform/text/Conversions.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace velcaro::stowage {
 
@@ -33,6 +34,31 @@ std::optional<std::int32_t> ContaDislocazione(std::int32_t p1, std::int32_t p2, 
     if (!perPiano)
         return std::nullopt;
     return CheckedMul(*perPiano, k);
+}
+
+std::optional<pattern::Result> SchemaSaturo(std::int32_t p1, std::int32_t p2, std::int32_t o1,
+                                            std::int32_t o2) {
+    if (p1 == 0 || p2 == 0)
+        return std::nullopt;
+    const std::int32_t L = std::max(o1, o2);
+    const std::int32_t W = std::min(o1, o2);
+    const std::int32_t l = std::max(p1, p2);
+    const std::int32_t w = std::min(p1, p2);
+    if (w > 0 && W <= 0)
+        return pattern::Result{0, 0, true, {}};
+    try {
+        return pattern::Solve(L, W, l, w);
+    } catch (const std::invalid_argument& e) {
+        throw Error(e.what());
+    }
+}
+
+std::optional<std::int32_t> ContaSatura(std::int32_t p1, std::int32_t p2, std::int32_t o1,
+                                        std::int32_t o2, std::int32_t k) {
+    const auto schema = SchemaSaturo(p1, p2, o1, o2);
+    if (!schema)
+        return std::nullopt;
+    return CheckedMul(schema->count, k);
 }
 
 std::int32_t LivelliPallet(std::int32_t altezzaMezzo, std::int32_t altezzaPalletCarico) {

@@ -11,6 +11,7 @@
 // of 0 throws velcaro::Error with an Italian text that names the value, except where the
 // function documents a defined result.
 #include "quantities/SolutionArithmetic.h"
+#include "stowage/pattern/Pattern.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,22 @@ std::optional<std::int32_t> ContaDislocazione(std::int32_t p1, std::int32_t p2, 
 // Per floor: (o1 div p1) × (o2 div p2); empty when p1 or p2 is 0.
 std::optional<std::int32_t> PerPiano(std::int32_t p1, std::int32_t p2, std::int32_t o1,
                                      std::int32_t o2);
+
+// The saturated count: the best pattern of pack items p1 × p2, each laid either way round,
+// on the owner o1 × o2 (the pattern solver of stowage/pattern), rather than the grid of one
+// orientation. The pattern does not depend on which owner side is called first: it is
+// solved on the owner's longer side (x of the placements) and shorter side (y), with the
+// pack's longer side first, so every caller gets the same count for the same four sizes.
+// Empty when p1 or p2 is 0 (the grid's division error, reported the same way); an owner
+// side of 0 or less holds nothing (count 0, no placements). A pack side below 0, a side
+// above 1 000 000 mm, or more than a million items on one floor throw Error with the
+// solver's Italian text.
+std::optional<pattern::Result> SchemaSaturo(std::int32_t p1, std::int32_t p2, std::int32_t o1,
+                                            std::int32_t o2);
+
+// The saturated count of k floors: the pattern's count per floor × k; empty as above.
+std::optional<std::int32_t> ContaSatura(std::int32_t p1, std::int32_t p2, std::int32_t o1,
+                                        std::int32_t o2, std::int32_t k);
 
 // Loaded pallets standing on each other in the hold: Hv div h. A loaded-pallet height of 0
 // throws Error naming it.

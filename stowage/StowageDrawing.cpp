@@ -1,5 +1,7 @@
 #include "stowage/StowageDrawing.h"
 
+#include <algorithm>
+
 namespace velcaro::stowage {
 
 std::optional<drawings::Disposizione> Associazione(std::int32_t p1, std::int32_t p2,
@@ -9,6 +11,22 @@ std::optional<drawings::Disposizione> Associazione(std::int32_t p1, std::int32_t
     if (p1 <= 0 || p2 <= 0 || lunghezza <= 0 || larghezza <= 0)
         return std::nullopt;
     return drawings::DaDislocazione(p1, p2, o1, o2, lunghezza, larghezza);
+}
+
+drawings::Disposizione Saturata(const pattern::Result& schema, std::int32_t p1, std::int32_t p2,
+                                std::int32_t lunghezza, std::int32_t larghezza)
+{
+    drawings::Disposizione d;
+    d.lunghezzaBase = lunghezza;
+    d.larghezzaBase = larghezza;
+    d.unitaLungoLunghezza = std::max(p1, p2);
+    d.unitaLungoLarghezza = std::min(p1, p2);
+    const bool girato = lunghezza < larghezza;
+    d.pose.reserve(schema.placements.size());
+    for (const pattern::Placement& p : schema.placements)
+        d.pose.push_back(girato ? drawings::Posa{p.y, p.x, p.alongW, p.alongL}
+                                : drawings::Posa{p.x, p.y, p.alongL, p.alongW});
+    return d;
 }
 
 FigureNominate FigurePallet(const drawings::DatiPallet& d, const std::string& prefix)

@@ -3,6 +3,7 @@
 // numbers the stowage and dislocation windows show, and the figures of those drawings by name
 // for the scenario scripts. No toolkit.
 #include "drawings/Stowage.h"
+#include "stowage/pattern/Pattern.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,12 @@ using FigureNominate = std::vector<std::pair<std::string, std::string>>;
 std::optional<drawings::Disposizione> Associazione(std::int32_t p1, std::int32_t p2,
                                                    std::int32_t o1, std::int32_t o2,
                                                    std::int32_t lunghezza, std::int32_t larghezza);
+
+// The saturated pattern's placements on a base of the given length and width (the solver
+// lays its x along the longer side: turned when the length is the shorter one); the pack's
+// sides p1, p2 as the association names them.
+drawings::Disposizione Saturata(const pattern::Result& schema, std::int32_t p1, std::int32_t p2,
+                                std::int32_t lunghezza, std::int32_t larghezza);
 
 // The figures, each name after `prefix`:
 //   pallet: perPiano (containers on one layer), strati (layers), colli (containers on it)

@@ -3,6 +3,7 @@
 #include "platform/qt/Dress.h"
 #include "platform/qt/View.h"
 #include "stowage/StowageDrawing.h"
+#include "stowage/PatternDrawing.h"
 #include "stowage/Windows.h"
 #include "stowage/uCostoTrasporto.h"
 #include "stowage/uDislocazione.h"
@@ -145,6 +146,11 @@ void CaptionsFollowTheirBoxes(const ui::Form& form, QWidget& window)
     }
 }
 
+// The dislocation window keeps the observation of its pattern panel for as long as it lives.
+struct DislocationView : DrawingView<Ui::fDislocazione> {
+    std::unique_ptr<qt::Observation> pattern;
+};
+
 } // namespace
 
 std::unique_ptr<qt::AnyView> StowageWindow::MakeView(TfStivaggio& form, qt::QtHost& host)
@@ -160,10 +166,11 @@ std::unique_ptr<qt::AnyView> StowageWindow::MakeView(TfStivaggio& form, qt::QtHo
 
 std::unique_ptr<qt::AnyView> DislocationWindow::MakeView(TfDislocazione& form, qt::QtHost& host)
 {
-    auto view =
-        qt::LoadAndBind<Ui::fDislocazione, QDialog, DrawingView<Ui::fDislocazione>>(form, host);
+    auto view = qt::LoadAndBind<Ui::fDislocazione, QDialog, DislocationView>(form, host);
     qt::DialogCaptionButtons(*view->window);
     DressDislocationDrawing(form, view->ui, *view);
+    view->pattern =
+        FollowPattern(form, *view->ui.pbSchema, *view->ui.gbSaturazione, *view->window);
     qt::CentreOnScreen(*view->window);
     return view;
 }

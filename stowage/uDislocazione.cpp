@@ -1,22 +1,37 @@
 #include "stowage/uDislocazione.h"
 
 #include "analysis/uMain.h"
+#include "drawings/Stowage.h"
 #include "platform/Error.h"
+#include "platform/text/Checked.h"
 #include "platform/text/Conversions.h"
 #include "platform/ui/Application.h"
 #include "stowage/StowageArithmetic.h"
 #include "stowage/StowageDrawing.h"
 #include "stowage/uStivaggio.h"
 
+#include <algorithm>
+
 namespace velcaro::stowage {
+
+namespace {
+
+const char* const kPrimaIlCalcolo = "Prima di fare ogni simulazione\rbisogna lanciare il CALCOLO";
+const char* const kSchemaNonDisponibile = "Schema non disponibile: misure non valide.";
+
+// Patterns kept for the counts that follow a choice (three kinds, a few sizes each).
+constexpr std::size_t kSchemiTenuti = 8;
+
+std::string PerPianoTesto(std::int32_t n) { return text::IntToStr(n) + " per piano"; }
+
+} // namespace
 
 std::int32_t ContaDislocazione(ui::Application& app, std::int32_t p1, std::int32_t p2,
                                std::int32_t o1, std::int32_t o2, std::int32_t k)
 {
     if (const auto conta = stowage::ContaDislocazione(p1, p2, o1, o2, k))
         return *conta;
-    app.MessageDlg(ui::DialogKind::Error, "Prima di fare ogni simulazione\rbisogna lanciare il CALCOLO",
-                   {ui::DialogButton::OK});
+    app.MessageDlg(ui::DialogKind::Error, kPrimaIlCalcolo, {ui::DialogButton::OK});
     return 0;
 }
 
@@ -29,9 +44,12 @@ TfDislocazione::TfDislocazione(ui::Application& app)
       cbSecondDimensionOwner(*this, "cbSecondDimensionOwner"), iRightArrow(*this, "iRightArrow"),
       rgSaturaPallet(*this, "rgSaturaPallet", "Si desidera saturare il PALLET?", {"No", "Si"}, 2),
       iDislocazione(*this, "iDislocazione"), bbOk(*this, "bbOk", "OK"),
-      bbClose(*this, "bbClose", "&Chiudi"), BitBtn1(*this, "BitBtn1", "&Aiuto")
+      bbClose(*this, "bbClose", "&Chiudi"), BitBtn1(*this, "BitBtn1", "&Aiuto"),
+      gbSaturazione(*this, "gbSaturazione", "Schema saturato"), lbSchema(*this, "lbSchema"),
+      lbGriglia(*this, "lbGriglia"), lbOttimo(*this, "lbOttimo")
 {
     rgSaturaPallet.SetItemIndex(0);
+    gbSaturazione.SetVisible(false);
     bbOk.SetDefault(true);
     bbClose.SetHint("Abbandona i Dati e chiude la sessione");
 
@@ -39,6 +57,10 @@ TfDislocazione::TfDislocazione(ui::Application& app)
     bbOk.OnClick = [this] { bbOkClick(); };
     bbClose.OnClick = [this] { bbCloseClick(); };
     BitBtn1.OnClick = [this] { BitBtn1Click(); };
+    rgSaturaPallet.OnClick = [this] { rgSaturaPalletClick(); };
+    for (ui::ComboBox* list : {&cbFirstDimensionPack, &cbSecondDimensionPack,
+                               &cbFirstDimensionOwner, &cbSecondDimensionOwner})
+        list->OnChange = [this] { DimensioniChange(); };
 }
 
 // The arrow belongs to the window itself: a damaged Images folder costs no error here. The
@@ -128,6 +150,7 @@ void TfDislocazione::FormActivate()
 {
     rgSaturaPallet.SetItemIndex(0);
     rgSaturaPallet.SetEnabled(false);
+    MostraSchema();
     iDislocazione.LoadFromFile("Images\\BOX.ico");
 
     TfStivaggio& s = Stivaggio();
@@ -172,9 +195,153 @@ void TfDislocazione::FormActivate()
     cbSecondDimensionPack.SetItemIndex(1);
     cbFirstDimensionOwner.SetItems(owner);
     cbSecondDimensionOwner.SetItems(owner);
-    if (kind == kImballoPallet)
-        rgSaturaPallet.SetEnabled(true);
+    // The pack may saturate the pallet's deck or the vehicle's floor alike.
+    rgSaturaPallet.SetCaption(kind == kImballoPallet ? "Si desidera saturare il PALLET?"
+                                                     : "Si desidera saturare il MEZZO?");
+    rgSaturaPallet.SetEnabled(true);
 }
+
+void TfDislocazione::rgSaturaPalletClick() { MostraSchema(); }
+
+void TfDislocazione::DimensioniChange()
+{
+    if (Saturare())
+        MostraSchema();
+}
+
+std::pair<int, int> TfDislocazione::RigheOwner() const
+{
+    int primo = cbFirstDimensionOwner.ItemIndex();
+    int secondo = cbSecondDimensionOwner.ItemIndex();
+    if (primo < 0)
+        primo = secondo < 0 ? 0 : 1 - secondo;
+    if (secondo < 0)
+        secondo = 1 - primo;
+    return {primo, secondo};
+}
+
+void TfDislocazione::LatiOwnerInOrdine()
+{
+    if (cbFirstDimensionOwner.Items().size() != 2 || cbSecondDimensionOwner.Items().size() != 2)
+        return;
+    const auto [primo, secondo] = RigheOwner();
+    cbFirstDimensionOwner.SetItemIndex(primo);
+    cbSecondDimensionOwner.SetItemIndex(secondo);
+}
+
+std::optional<pattern::Result> TfDislocazione::Schema(std::int32_t p1, std::int32_t p2,
+                                                      std::int32_t o1, std::int32_t o2) const
+{
+    // The solver's own normal form: the same four sizes in any order are one pattern.
+    const std::array<std::int32_t, 4> misure{std::max(o1, o2), std::min(o1, o2), std::max(p1, p2),
+                                             std::min(p1, p2)};
+    const auto kept = std::find_if(risolti_.begin(), risolti_.end(),
+                                   [&](const SchemaRisolto& r) { return r.misure == misure; });
+    if (kept != risolti_.end())
+        return kept->schema;
+    auto schema = SchemaSaturo(p1, p2, o1, o2);
+    if (schema) {
+        if (risolti_.size() == kSchemiTenuti)
+            risolti_.erase(risolti_.begin());
+        risolti_.push_back({misure, *schema});
+    }
+    return schema;
+}
+
+std::int32_t TfDislocazione::ContaSatura(std::int32_t p1, std::int32_t p2, std::int32_t o1,
+                                         std::int32_t o2, std::int32_t k)
+{
+    const auto schema = Schema(p1, p2, o1, o2);
+    if (!schema) {
+        App().MessageDlg(ui::DialogKind::Error, kPrimaIlCalcolo, {ui::DialogButton::OK});
+        return 0;
+    }
+    return text::CheckedMul(schema->count, k);
+}
+
+void TfDislocazione::MostraSchema()
+{
+    mostrato_.reset();
+    const bool si = Saturare();
+    gbSaturazione.SetVisible(si);
+    for (ui::Label* l : {&lbSchema, &lbGriglia, &lbOttimo})
+        l->SetCaption("");
+    if (si) {
+        // The sizes as OK reads them: the pack's two lists, the owner's chosen or in order.
+        const auto misura = [](const ui::ComboBox& list, int line, std::int32_t& v) {
+            const auto& items = list.Items();
+            return line >= 0 && line < static_cast<int>(items.size()) &&
+                   text::TryStrToInt(text::Trim(items[line]), v);
+        };
+        const auto [primo, secondo] = RigheOwner();
+        std::int32_t p1 = 0, p2 = 0, o1 = 0, o2 = 0;
+        if (!misura(cbFirstDimensionPack, cbFirstDimensionPack.ItemIndex(), p1) ||
+            !misura(cbSecondDimensionPack, cbSecondDimensionPack.ItemIndex(), p2) ||
+            !misura(cbFirstDimensionOwner, primo, o1) ||
+            !misura(cbSecondDimensionOwner, secondo, o2)) {
+            lbSchema.SetCaption(kSchemaNonDisponibile);
+        } else {
+            try {
+                const auto schema = Schema(p1, p2, o1, o2);
+                if (!schema) {
+                    lbSchema.SetCaption(kSchemaNonDisponibile);
+                } else {
+                    lbSchema.SetCaption("Schema saturato: " + PerPianoTesto(schema->count));
+                    lbOttimo.SetCaption(schema->provenOptimal
+                                            ? std::string("Ottimo dimostrato")
+                                            : "Limite superiore: " +
+                                                  PerPianoTesto(schema->upperBound));
+                    const TfStivaggio& s = Stivaggio();
+                    mostrato_ = SchemaMostrato{s.Tag(),
+                                               std::max(o1, o2),
+                                               std::min(o1, o2),
+                                               std::max(p1, p2),
+                                               std::min(p1, p2),
+                                               s.seQtaImpilabile.Value(),
+                                               *schema};
+                }
+                if (const auto griglia = PerPiano(p1, p2, o1, o2))
+                    lbGriglia.SetCaption("Griglia scelta: " + PerPianoTesto(*griglia));
+            } catch (const Error& e) {
+                // Sizes the solver refuses: the reason, where the pattern would be.
+                lbSchema.SetCaption(e.what());
+            }
+        }
+    }
+    schemaObservers_.Notify();
+}
+
+std::optional<drawings::Vista> TfDislocazione::DisegnoSchema() const
+{
+    if (!mostrato_)
+        return std::nullopt;
+    const SchemaMostrato& m = *mostrato_;
+    drawings::Disposizione piano;
+    piano.lunghezzaBase = m.lunghezza;
+    piano.larghezzaBase = m.larghezza;
+    piano.unitaLungoLunghezza = m.latoLungo;
+    piano.unitaLungoLarghezza = m.latoCorto;
+    piano.pose.reserve(m.schema.placements.size());
+    for (const pattern::Placement& p : m.schema.placements)
+        piano.pose.push_back({p.x, p.y, p.alongL, p.alongW});
+    if (m.tipo == kImballoPallet) {
+        drawings::DatiPallet d;
+        d.piano = std::move(piano);
+        return drawings::PiantaPallet(d);
+    }
+    drawings::DatiMezzo d;
+    d.piano = std::move(piano);
+    d.impilati = m.impilati;
+    d.pallet = m.tipo == kPalletMezzo;
+    return drawings::PiantaMezzo(d);
+}
+
+int TfDislocazione::ObserveSchema(std::function<void()> cb)
+{
+    return schemaObservers_.Add(std::move(cb));
+}
+
+void TfDislocazione::UnobserveSchema(int id) { schemaObservers_.Remove(id); }
 
 bool TfDislocazione::LeggiDimensioni()
 {
@@ -225,6 +392,9 @@ bool TfDislocazione::DimensioniCongruenti()
 
 void TfDislocazione::bbOkClick()
 {
+    const bool satura = Saturare();
+    if (satura)
+        LatiOwnerInOrdine();
     bool valid = LeggiDimensioni();
     // The checks run whatever the parsing gave, on the sizes as they now stand.
     valid = DimensioniCongruenti() && valid;
@@ -235,9 +405,13 @@ void TfDislocazione::bbOkClick()
         return;
     }
     TfStivaggio& s = Stivaggio();
+    SaturaUltima = satura;
+    const std::int32_t k = s.seQtaImpilabile.Value();
     s.leNumeroContenitori.SetText(text::IntToStr(
-        ContaDislocazione(App(), FirstDimensionPack, SecondDimensionPack, FirstDimensionOwner,
-                          SecondDimensionOwner, s.seQtaImpilabile.Value())));
+        satura ? ContaSatura(FirstDimensionPack, SecondDimensionPack, FirstDimensionOwner,
+                             SecondDimensionOwner, k)
+               : ContaDislocazione(App(), FirstDimensionPack, SecondDimensionPack,
+                                   FirstDimensionOwner, SecondDimensionOwner, k)));
     const std::string p1 = text::IntToStr(FirstDimensionPack);
     const std::string p2 = text::IntToStr(SecondDimensionPack);
     const std::string o1 = text::IntToStr(FirstDimensionOwner);
@@ -248,12 +422,14 @@ void TfDislocazione::bbOkClick()
         s.leIMBALLO_PALLET_2Imballo.SetText(p2);
         s.leIMBALLO_PALLET_1Pallet.SetText(o1);
         s.leIMBALLO_PALLET_2Pallet.SetText(o2);
+        s.SaturaImballoPallet = satura;
         break;
     case kPalletMezzo:
         s.lePALLET_MEZZO_1Pallet.SetText(p1);
         s.lePALLET_MEZZO_2Pallet.SetText(p2);
         s.lePALLET_MEZZO_1Mezzo.SetText(o1);
         s.lePALLET_MEZZO_2Mezzo.SetText(o2);
+        s.SaturaPalletMezzo = satura;
         break;
     default:
         s.SetTag(kNessunaAssociazione);

@@ -12,6 +12,8 @@
 #include "stowage/StowageDrawing.h"
 #include "stowage/uDislocazione.h"
 
+#include <algorithm>
+
 namespace velcaro::stowage {
 
 namespace {
@@ -195,7 +197,8 @@ std::optional<drawings::DatiPallet> TfStivaggio::DisegnoPallet() const
     const auto mezzo = Numero(m->eAltezzaMezzo);
     if (!p1 || !p2 || !o1 || !o2 || !lunghezza || !larghezza || !altezza || !contenitore || !mezzo)
         return std::nullopt;
-    const auto piano = Associazione(*p1, *p2, *o1, *o2, *lunghezza, *larghezza);
+    const auto piano =
+        Piano(*p1, *p2, *o1, *o2, *lunghezza, *larghezza, SaturaImballoPallet);
     if (!piano)
         return std::nullopt;
     drawings::DatiPallet d;
@@ -226,7 +229,7 @@ std::optional<drawings::DatiMezzo> TfStivaggio::DisegnoMezzo() const
         const auto pallet = Numero(leAltezzaPallet);
         if (!p1 || !p2 || !o1 || !o2 || !pallet)
             return std::nullopt;
-        piano = Associazione(*p1, *p2, *o1, *o2, *lunghezza, *larghezza);
+        piano = Piano(*p1, *p2, *o1, *o2, *lunghezza, *larghezza, SaturaPalletMezzo);
         d.pallet = true;
         d.altezzaUnita = seAltezzaPallet.Value();
         d.altezzaPallet = *pallet;
@@ -235,15 +238,39 @@ std::optional<drawings::DatiMezzo> TfStivaggio::DisegnoMezzo() const
             {{}, d.altezzaPallet, d.altezzaContenitore, d.altezzaUnita, d.altezzaMezzo}));
     } else if (const auto* dislocazione = App().Find<TfDislocazione>()) {
         // The count without pallet lays the last arrangement chosen, whichever it was.
-        piano = Associazione(dislocazione->FirstDimensionPack, dislocazione->SecondDimensionPack,
-                             dislocazione->FirstDimensionOwner,
-                             dislocazione->SecondDimensionOwner, *lunghezza, *larghezza);
+        piano = Piano(dislocazione->FirstDimensionPack, dislocazione->SecondDimensionPack,
+                      dislocazione->FirstDimensionOwner, dislocazione->SecondDimensionOwner,
+                      *lunghezza, *larghezza, dislocazione->SaturaUltima);
         d.altezzaUnita = *contenitore;
     }
     if (!piano)
         return std::nullopt;
     d.piano = *piano;
     return d;
+}
+
+std::optional<drawings::Disposizione> TfStivaggio::Piano(std::int32_t p1, std::int32_t p2,
+                                                      std::int32_t o1, std::int32_t o2,
+                                                      std::int32_t lunghezza,
+                                                      std::int32_t larghezza, bool satura) const
+{
+    if (!satura)
+        return Associazione(p1, p2, o1, o2, lunghezza, larghezza);
+    // The pattern counted o1 × o2; drawn on this base only when it is that base.
+    if (std::min(o1, o2) != std::min(lunghezza, larghezza) ||
+        std::max(o1, o2) != std::max(lunghezza, larghezza))
+        return std::nullopt;
+    const auto* dislocazione = App().Find<TfDislocazione>();
+    if (!dislocazione)
+        return std::nullopt;
+    try {
+        const auto schema = dislocazione->Schema(p1, p2, o1, o2);
+        if (!schema)
+            return std::nullopt;
+        return Saturata(*schema, p1, p2, lunghezza, larghezza);
+    } catch (const std::exception&) {
+        return std::nullopt; // the count said why, in its own box
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> TfStivaggio::DrawingFigures() const
@@ -272,7 +299,14 @@ void TfStivaggio::AzzeraSezionePallet()
     for (ui::Edit* e : {&leLunghezzaPallet, &leLarghezzaPallet, &leAltezzaPallet, &lePortataMaxPallet})
         e->SetText("");
     // The value first, under the bounds still in force; then the bounds go.
-    seAltezzaPallet.SetValue(0);
+    {
+        azzeramento_ = true;
+        struct Fine {
+            bool& flag;
+            ~Fine() { flag = false; }
+        } fine{azzeramento_};
+        seAltezzaPallet.SetValue(0);
+    }
     seAltezzaPallet.SetMinValue(0);
     seAltezzaPallet.SetMaxValue(0);
     seAltezzaPallet.SetIncrement(0);
@@ -282,6 +316,8 @@ void TfStivaggio::AzzeraSezionePallet()
                         &leIMBALLO_PALLET_2Pallet, &lePALLET_MEZZO_1Pallet, &lePALLET_MEZZO_2Pallet,
                         &lePALLET_MEZZO_1Mezzo, &lePALLET_MEZZO_2Mezzo})
         e->SetText("0");
+    SaturaImballoPallet = false;
+    SaturaPalletMezzo = false;
     iSemaforoPallet.LoadFromFile(quantities::FileSemaforo(quantities::Semaforo::Giallo));
     SetTag(kNessunaAssociazione);
     bbOK.SetEnabled(false);
@@ -387,6 +423,10 @@ void TfStivaggio::dblcbPalletCloseUp()
 
 void TfStivaggio::seAltezzaPalletChange()
 {
+    // With no bounds left (a reset after an earlier reset) the height goes to 0: the section
+    // is being cleared, there is no loaded pallet to stack, and nothing to divide by.
+    if (azzeramento_ && seAltezzaPallet.Value() == 0)
+        return;
     const std::int32_t Hv = Int(Main().eAltezzaMezzo);
     const std::int32_t massima = AltezzaMassimaPallet(Hv);
     std::int32_t h = seAltezzaPallet.Value();
@@ -475,8 +515,8 @@ void TfStivaggio::bbCalcoliPalletClick()
         StratiPallet(Int(seAltezzaPallet), Int(leAltezzaPallet), Int(m.eAltezzaEsterna));
     leNumeroStratiPallet.SetText(IntToStr(strati));
     const std::int32_t perStrato =
-        ContaDislocazione(App(), Int(leIMBALLO_PALLET_1Imballo), Int(leIMBALLO_PALLET_2Imballo),
-                          Int(leIMBALLO_PALLET_1Pallet), Int(leIMBALLO_PALLET_2Pallet), 1);
+        Conta(Int(leIMBALLO_PALLET_1Imballo), Int(leIMBALLO_PALLET_2Imballo),
+              Int(leIMBALLO_PALLET_1Pallet), Int(leIMBALLO_PALLET_2Pallet), 1, SaturaImballoPallet);
     leNumeroContenitoriStratoPallet.SetText(IntToStr(perStrato));
     const std::int32_t contenitori =
         ContenitoriPallet(strati, Int(leNumeroContenitoriStratoPallet));
@@ -492,15 +532,23 @@ void TfStivaggio::seQtaImpilabileChange()
     const std::int32_t k = seQtaImpilabile.Value();
     std::int32_t conta = 0;
     if (ConPallet()) {
-        conta = ContaDislocazione(App(), Int(lePALLET_MEZZO_1Pallet), Int(lePALLET_MEZZO_2Pallet),
-                                  Int(lePALLET_MEZZO_1Mezzo), Int(lePALLET_MEZZO_2Mezzo), k);
+        conta = Conta(Int(lePALLET_MEZZO_1Pallet), Int(lePALLET_MEZZO_2Pallet),
+                      Int(lePALLET_MEZZO_1Mezzo), Int(lePALLET_MEZZO_2Mezzo), k, SaturaPalletMezzo);
     } else {
-        // The last arrangement chosen in any dislocation.
+        // The last arrangement chosen in any dislocation, counted as it was chosen.
         const TfDislocazione& d = Dislocazione();
-        conta = ContaDislocazione(App(), d.FirstDimensionPack, d.SecondDimensionPack,
-                                  d.FirstDimensionOwner, d.SecondDimensionOwner, k);
+        conta = Conta(d.FirstDimensionPack, d.SecondDimensionPack, d.FirstDimensionOwner,
+                      d.SecondDimensionOwner, k, d.SaturaUltima);
     }
     leNumeroContenitori.SetText(IntToStr(conta));
+}
+
+std::int32_t TfStivaggio::Conta(std::int32_t p1, std::int32_t p2, std::int32_t o1,
+                                std::int32_t o2, std::int32_t k, bool satura)
+{
+    if (satura)
+        return Dislocazione().ContaSatura(p1, p2, o1, o2, k);
+    return ContaDislocazione(App(), p1, p2, o1, o2, k);
 }
 
 void TfStivaggio::ScriviTotaliStivaggio(std::int32_t a, std::int32_t b, std::int32_t c,

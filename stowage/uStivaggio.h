@@ -85,6 +85,11 @@ public:
     int ObserveDisegno(std::function<void()> cb);
     void UnobserveDisegno(int id);
     std::vector<std::pair<std::string, std::string>> DrawingFigures() const override;
+    // Whether the association edits of "IMBALLO -> PALLET" and of "PALLET -> MEZZO" are
+    // counted with the best pattern ("Si" in the dislocation window at their OK) rather than
+    // as a grid. The reset of the pallet section clears them with the edits.
+    bool SaturaImballoPallet = false;
+    bool SaturaPalletMezzo = false;
 
     data::TdmModuloDati& dm;
     data::AnalysisState& state;
@@ -143,6 +148,17 @@ private:
     void SeguiDisegno();
 
     ui::Observers disegno_;
+    // The units of an association on a base as the count lays them: the grid, or with
+    // `satura` the best pattern's placements. None where the association is not made or the
+    // pattern cannot be had (never throws: paint events get here).
+    std::optional<drawings::Disposizione> Piano(std::int32_t p1, std::int32_t p2, std::int32_t o1,
+                                                std::int32_t o2, std::int32_t lunghezza,
+                                                std::int32_t larghezza, bool satura) const;
+    // The count of an association, k floors: the grid's, or the pattern's when saturated.
+    std::int32_t Conta(std::int32_t p1, std::int32_t p2, std::int32_t o1, std::int32_t o2,
+                       std::int32_t k, bool satura);
+
+    bool azzeramento_ = false; // the reset is clearing the loaded pallet's height
 };
 
 } // namespace velcaro::stowage

@@ -3,7 +3,8 @@
 // origin until every box edge sits on such a combination. The combinations up to the longer
 // side, ascending, are the raster X; a sub-rectangle is a pair of indices into X.
 //
-// Three stages, each stopping as soon as the upper bound is reached:
+// Four stages (and a fifth on small rectangles, CloseTheGap), each stopping as soon as the
+// upper bound is reached:
 //  1. the best one-orientation grid;
 //  2. the exact best guillotine pattern, by dynamic programming over X × X (cuts at
 //     combinations; a cut past the middle is never better than its mirror);
@@ -11,7 +12,9 @@
 //     around a central one, in both turning senses, each block solved one level shallower,
 //     and guillotine cuts at the same level combine the results. Level 0 is stage 2.
 //     Subproblems are memoised per level; a partition is dropped as soon as the bounds of
-//     its blocks cannot beat the best count already found.
+//     its blocks cannot beat the best count already found;
+//  4. the L-approach: L-shaped pieces cut into two L-shaped or rectangular pieces,
+//     recursively (LSearch below), starting from what stage 3 found for every rectangle.
 #include "stowage/pattern/Bounds.h"
 #include "stowage/pattern/Fill.h"
 #include "stowage/pattern/Pattern.h"
@@ -20,6 +23,7 @@
 #include <array>
 #include <numeric>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace velcaro::pattern {
@@ -32,7 +36,7 @@ constexpr int kLevels = 3;
 // Partitions and cuts examined by stage 3 at most: keeps the worst instance well under a
 // second while leaving every literature-sized instance untouched.
 constexpr std::int64_t kBudget = 500'000;
-// Stage 4 on rectangles of at most this many cells (after dividing out the common divisor of
+// Stage 5 on rectangles of at most this many cells (after dividing out the common divisor of
 // the box sides), with this many search steps in all.
 constexpr std::int64_t kMaxFillCells = 4096;
 constexpr std::int64_t kFillNodes = 150000;
@@ -214,13 +218,26 @@ public:
 
     int Guillotine(int i, int j) const { return g_[Cell(i, j, nW_)]; }
 
+    // The best count already found for X[i] × X[j], searching no further, and the level of
+    // the pattern that Emit gives for it.
+    std::pair<int, int> Known(int i, int j) const {
+        const std::size_t c = Cell(i, j, nW_);
+        std::pair<int, int> best{g_[c], 0};
+        for (int level = 1; level <= kLevels; ++level)
+            if (val_[level - 1][c] > best.first)
+                best = {val_[level - 1][c], level};
+        return best;
+    }
+
+    const std::vector<int>& Raster() const { return X_; }
+    // Index of the normalised X[p] − X[q], q <= p.
+    int Diff(int p, int q) const { return diff_[Cell(p, q, n_)]; }
+
 private:
     static std::size_t Cell(int i, int j, int width) {
         return static_cast<std::size_t>(i) * static_cast<std::size_t>(width) +
                static_cast<std::size_t>(j);
     }
-    // Index of the normalised X[p] − X[q], q <= p.
-    int Diff(int p, int q) const { return diff_[Cell(p, q, n_)]; }
 
     void FillGuillotine(int i, int j) {
         const std::size_t c = Cell(i, j, nW_);
@@ -301,6 +318,199 @@ private:
     std::array<std::vector<Step>, kLevels> step_;
 };
 
+// Stage 4, the L-approach (Lins, Lins & Morabito; with raster points as in Birgin, Lobato &
+// Morabito): pieces shaped as an L are cut into two pieces, each an L or a rectangle, and
+// solved the same way, recursively. An L (X, Y, x, y) is the rectangle X × Y without its
+// upper-right corner: the bottom bar X × y and the left bar x × Y (x <= X, y <= Y; x = X or
+// y = Y is the rectangle itself). All four sizes are raster indices: pushed down and left,
+// every box of a packing of an L rests on combinations too, so each size is normalised down
+// as the rectangles' are. The cuts of an L:
+//   H1, H2: straight across at a height y' below or above y;  V1, V2: straight up at x';
+//   Corner: a cut in two strokes, down from the left bar's top at x'' <= x and across to the
+//     right edge at y'' <= y, leaving the L (X, Y, x'', y'') and the L of the corner above it.
+// A rectangle starts from the best the earlier stages found for it, and is cut straight or by
+// a Corner cut (which takes off its upper-right corner): nested, these make every five-block
+// partition at any depth, and patterns no fixed depth of them reaches. Every piece stops at
+// its bound; a cut whose pieces' bounds cannot beat the best so far is skipped; the cuts
+// examined and the pieces remembered are counted against budgets.
+//
+// The cuts that leave an L turned over (from the inner corner across and down) are left out:
+// measured on the benchmark's instances under the same budget they found nothing the others
+// did not, and the steps they took were missed elsewhere.
+constexpr std::int64_t kLBudget = 10'000'000;
+constexpr std::size_t kLPieces = 1'000'000;
+
+class LSearch {
+public:
+    LSearch(Search& search, int l, int w) : s_(search), X_(search.Raster()), l_(l), w_(w) {}
+
+    int Value(int I, int J, int i, int j) {
+        const Piece p = Normal(I, J, i, j);
+        if (p.I == 0)
+            return 0;
+        const std::uint64_t key = Key(p);
+        if (const auto it = memo_.find(key); it != memo_.end())
+            return it->second.value;
+        const bool rectangle = p.i == p.I;
+        Entry e;
+        if (rectangle) {
+            const auto [known, level] = s_.Known(p.I, p.J);
+            e = {known, Move::Known, level, 0};
+        }
+        const int ub = Bound(p);
+        const auto consider = [&](Move m, int a, int b, const Piece& first, const Piece& second) {
+            if (e.value >= ub || budget_ <= 0 || memo_.size() >= kLPieces)
+                return;
+            --budget_;
+            const int ub2 = Bound(second);
+            if (Bound(first) + ub2 <= e.value)
+                return;
+            const int v1 = Value(first.I, first.J, first.i, first.j);
+            if (v1 + ub2 <= e.value)
+                return;
+            const int v = v1 + Value(second.I, second.J, second.i, second.j);
+            if (v > e.value)
+                e = {v, m, a, b};
+        };
+        const int I0 = p.I, J0 = p.J, i0 = p.i, j0 = p.j;
+        if (!rectangle) {
+            // The two bars as rectangles first: a count to beat at once.
+            consider(Move::H2, j0, 0, {I0, j0, i0, j0}, Rect(i0, Diff(J0, j0)));
+            consider(Move::V2, i0, 0, {i0, J0, i0, j0}, Rect(Diff(I0, i0), j0));
+        }
+        // Straight cuts; on a rectangle the mirror of a cut past the middle is the same cut.
+        for (int k = 1; k < j0; ++k) {
+            if (rectangle && 2 * X_[k] > X_[J0])
+                break;
+            consider(Move::H1, k, 0, Rect(I0, k), {I0, Diff(J0, k), i0, Diff(j0, k)});
+        }
+        for (int k = 1; k < i0; ++k) {
+            if (rectangle && 2 * X_[k] > X_[I0])
+                break;
+            consider(Move::V1, k, 0, Rect(k, J0), {Diff(I0, k), J0, Diff(i0, k), j0});
+        }
+        if (!rectangle) {
+            for (int k = j0 + 1; k < J0; ++k)
+                consider(Move::H2, k, 0, {I0, k, i0, j0}, Rect(i0, Diff(J0, k)));
+            for (int k = i0 + 1; k < I0; ++k)
+                consider(Move::V2, k, 0, {k, J0, i0, j0}, Rect(Diff(I0, k), j0));
+        }
+        // On a rectangle a cut along its edge is a straight cut, already tried.
+        const int lastA = rectangle ? i0 - 1 : i0;
+        const int lastB = rectangle ? j0 - 1 : j0;
+        for (int a = 1; a <= lastA; ++a)
+            for (int b = 1; b <= lastB; ++b)
+                if (a != i0 || b != j0)
+                    consider(Move::Corner, a, b, {I0, J0, a, b},
+                             {Diff(I0, a), Diff(J0, b), Diff(i0, a), Diff(j0, b)});
+        memo_[key] = e;
+        return e.value;
+    }
+
+    // The boxes of the piece's best pattern, in the piece's own frame.
+    std::vector<Placement> Emit(int I, int J, int i, int j) const {
+        const Piece p = Normal(I, J, i, j);
+        std::vector<Placement> out;
+        if (p.I == 0)
+            return out;
+        const auto it = memo_.find(Key(p));
+        if (it == memo_.end())
+            throw std::logic_error("pattern: pezzo a L non risolto");
+        const Entry& e = it->second;
+        const int I0 = p.I, J0 = p.J, i0 = p.i, j0 = p.j;
+        const auto put = [&](const Piece& q, int dx, int dy) {
+            for (Placement b : Emit(q.I, q.J, q.i, q.j)) {
+                b.x += dx;
+                b.y += dy;
+                out.push_back(b);
+            }
+        };
+        switch (e.move) {
+        case Move::Known:
+            s_.Emit(I0, J0, e.a, 0, 0, out);
+            break;
+        case Move::H1:
+            put(Rect(I0, e.a), 0, 0);
+            put({I0, Diff(J0, e.a), i0, Diff(j0, e.a)}, 0, X_[e.a]);
+            break;
+        case Move::H2:
+            put({I0, e.a, i0, j0}, 0, 0);
+            put(Rect(i0, Diff(J0, e.a)), 0, X_[e.a]);
+            break;
+        case Move::V1:
+            put(Rect(e.a, J0), 0, 0);
+            put({Diff(I0, e.a), J0, Diff(i0, e.a), j0}, X_[e.a], 0);
+            break;
+        case Move::V2:
+            put({e.a, J0, i0, j0}, 0, 0);
+            put(Rect(Diff(I0, e.a), j0), X_[e.a], 0);
+            break;
+        case Move::Corner:
+            put({I0, J0, e.a, e.b}, 0, 0);
+            put({Diff(I0, e.a), Diff(J0, e.b), Diff(i0, e.a), Diff(j0, e.b)}, X_[e.a], X_[e.b]);
+            break;
+        }
+        return out;
+    }
+
+private:
+    struct Piece {
+        int I = 0, J = 0, i = 0, j = 0;
+    };
+    enum class Move : std::uint8_t { Known, H1, H2, V1, V2, Corner };
+    struct Entry {
+        int value = 0;
+        Move move = Move::Known;
+        int a = 0, b = 0; // cut positions; for Known, the stage-3 level
+    };
+
+    static Piece Rect(int I, int J) { return {I, J, I, J}; }
+
+    // An L whose bar is as wide as the whole is a rectangle; a bar of no width leaves the
+    // other bar alone; a piece with no side holds nothing (all zero).
+    static Piece Normal(int I, int J, int i, int j) {
+        if (i >= I || j >= J)
+            i = I, j = J;
+        else if (i == 0)
+            J = j, i = I;
+        else if (j == 0)
+            I = i, j = J;
+        if (I == 0 || J == 0)
+            return {};
+        return {I, J, i, j};
+    }
+
+    // The four indices as digits in base |X| (at most 1500^4: far inside 64 bits).
+    std::uint64_t Key(const Piece& p) const {
+        std::uint64_t key = 0;
+        for (const int v : {p.I, p.J, p.i, p.j})
+            key = key * X_.size() + static_cast<std::uint64_t>(v);
+        return key;
+    }
+
+    int Diff(int p, int q) const { return s_.Diff(p, q); }
+
+    // The rectangle's bound, and for an L the boxes its area holds.
+    int Bound(const Piece& p) const {
+        const Piece q = Normal(p.I, p.J, p.i, p.j);
+        if (q.I == 0)
+            return 0;
+        const int rect = s_.Bound(q.I, q.J);
+        if (q.i == q.I)
+            return rect;
+        const std::int64_t area =
+            std::int64_t{X_[q.I]} * X_[q.j] + std::int64_t{X_[q.i]} * (X_[q.J] - X_[q.j]);
+        return static_cast<int>(std::min<std::int64_t>(rect, area / (std::int64_t{l_} * w_)));
+    }
+
+    Search& s_;
+    const std::vector<int>& X_;
+    int l_;
+    int w_;
+    std::int64_t budget_ = kLBudget;
+    std::unordered_map<std::uint64_t, Entry> memo_;
+};
+
 // For rasters too large for the tables: the best split into two grids, by one cut anywhere
 // along either side (a single grid is the cut at 0).
 Result TwoGrids(const std::vector<int>& X, int Ln, int Wn, int l, int w) {
@@ -330,7 +540,7 @@ Result TwoGrids(const std::vector<int>& X, int Ln, int Wn, int l, int w) {
     return r;
 }
 
-// Stage 4: on a small rectangle, search for each count between the bound and the one found;
+// Stage 5: on a small rectangle, search for each count between the bound and the one found;
 // a search that runs to its end without success lowers the bound.
 void CloseTheGap(int Ln, int Wn, int l, int w, Result& r) {
     const int g = std::gcd(l, w);
@@ -379,7 +589,15 @@ Result Solve(int L, int W, int l, int w) {
                 if (v > best)
                     best = v, level = next;
             }
-            search.Emit(top, right, level, 0, 0, r.placements);
+            if (best < r.upperBound) {
+                LSearch shapes(search, l, w);
+                if (shapes.Value(top, right, top, right) > best) {
+                    r.placements = shapes.Emit(top, right, top, right);
+                    best = -1;
+                }
+            }
+            if (best >= 0)
+                search.Emit(top, right, level, 0, 0, r.placements);
         } else {
             r.placements = TwoGrids(X, Ln, Wn, l, w).placements;
         }

@@ -42,6 +42,12 @@ const Case kCases[] = {
     {"BoxLargerThanTheRectangle", 500, 400, 600, 100, 0, true},
     {"BoxExactlyTheRectangle", 1200, 800, 800, 1200, 1, true},
     {"OneMillimetreShort", 1199, 800, 1200, 800, 0, true},
+    // Reached only by cutting L-shaped pieces: three levels of five-block partitions and the
+    // cell-by-cell search stop one box short of the bound on each.
+    {"LShapedPiecesReachTheBound", 92, 43, 11, 8, 44, true},
+    {"LShapedPiecesFortySix", 279, 203, 37, 32, 46, true},
+    {"LShapedPiecesFifty", 298, 99, 29, 20, 50, true},
+    {"LShapedPiecesLongBoxes", 109, 45, 16, 7, 42, true},
 };
 
 class PatternCases : public ::testing::TestWithParam<Case> {};

@@ -86,6 +86,54 @@ TEST(ContaDislocazione, OverflowIsReportedNotWrapped) {
     EXPECT_EQ(ContaDislocazione(1, 1, 46340, 46340, 1), 46340 * 46340);
 }
 
+// --- The saturated count: the best pattern, both ways round ---
+
+const CountRow kSaturated[] = {
+    // 300 x 450 on the EUR pallet: the grid lays 2 x 2 (or 2 x 2 turned), the pattern 6.
+    {"MixedPatternBeatsTheGridOnThePallet", 300, 450, 800, 1200, 1, 6},
+    {"ThreeLayersOfTheMixedPattern", 300, 450, 800, 1200, 3, 18},
+    {"OwnerSidesInEitherOrderGiveOneCount", 450, 300, 1200, 800, 1, 6},
+    // EUR pallets in a 40-foot container: 25 against 2 x 10 laid one way.
+    {"PalletsInAFortyFootContainer25", 800, 1200, 2352, 12032, 1, 25},
+    {"PalletsTwoLevels50", 800, 1200, 2352, 12032, 2, 50},
+    // Where a grid is the best, the pattern is no worse: the quarter turn's 136.
+    {"AsGoodAsTheBestGrid136", 400, 600, 2450, 13600, 1, 136},
+    {"PackLargerBothWaysFitsNone", 2500, 2500, 2450, 13600, 1, 0},
+    {"OwnerSideZeroHoldsNothing", 400, 600, 0, 13600, 1, 0},
+    {"NoLayersNoItems", 400, 600, 2450, 13600, 0, 0},
+    {"PackSideZeroIsTheDivisionError", 0, 600, 2450, 13600, 9, std::nullopt},
+    {"AllZeroBeforeTheFirstAssociation", 0, 0, 0, 0, 1, std::nullopt},
+};
+
+class ContaSaturaTable : public ::testing::TestWithParam<CountRow> {};
+TEST_P(ContaSaturaTable, Count) {
+    const CountRow& r = GetParam();
+    EXPECT_EQ(ContaSatura(r.p1, r.p2, r.o1, r.o2, r.k), r.expected);
+    const auto schema = SchemaSaturo(r.p1, r.p2, r.o1, r.o2);
+    ASSERT_EQ(schema.has_value(), r.expected.has_value());
+    if (schema) {
+        EXPECT_EQ(static_cast<std::size_t>(schema->count), schema->placements.size());
+        // Never below the grid of the sides as given.
+        EXPECT_GE(schema->count, PerPiano(r.p1, r.p2, r.o1, r.o2).value_or(0));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Table, ContaSaturaTable, ::testing::ValuesIn(kSaturated),
+                         Name<CountRow>);
+
+TEST(ContaSatura, SizesTheSolverRefusesAreItalianErrorsAndOverflowIsReported) {
+    EXPECT_THROW(ContaSatura(-400, 600, 2450, 13600, 1), Error);
+    EXPECT_THROW(ContaSatura(400, 600, 2450, 2000000, 1), Error);
+    try {
+        ContaSatura(1, 1, 2000, 1000, 1);
+        FAIL() << "two million boxes on one floor";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Troppe scatole per il piano: al massimo 1000000.");
+    }
+    // A million a floor fits; a million floors of them do not.
+    EXPECT_EQ(ContaSatura(1, 1, 1000, 1000, 1), 1000000);
+    EXPECT_THROW(ContaSatura(1, 1, 1000, 1000, 10000), OverflowError);
+}
+
 // --- Loaded pallets ---
 
 struct LevelRow {

@@ -5,6 +5,7 @@
 #include "analysis/uMain.h"
 #include "data/ReportRecords.h"
 #include "data/uModuloDati.h"
+#include "drawings/Stowage.h"
 #include "platform/Cifrel.h"
 #include "platform/Error.h"
 #include "platform/text/Conversions.h"
@@ -55,6 +56,16 @@ public:
                 "Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", "
                 "\"Portata Massima\", Tara, Costo, NeedPallet) VALUES ('S2', 'SCATOLA di CARTONE', "
                 "'Scatola senza pallet', 400, 600, 300, 390, 590, 285, 25, 1, 1.6, 0)");
+        // Two whose best patterns on the EUR pallet and in a 40-foot container mix both ways
+        // round.
+        d->Exec("INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, Lunghezza, "
+                "Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", "
+                "\"Portata Massima\", Tara, Costo, NeedPallet) VALUES ('S3', 'SCATOLA di CARTONE', "
+                "'Scatola 450x300', 300, 450, 300, 290, 440, 285, 25, 1, 1.6, 1)");
+        d->Exec("INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, Lunghezza, "
+                "Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", "
+                "\"Portata Massima\", Tara, Costo, NeedPallet) VALUES ('S4', 'SCATOLA di CARTONE', "
+                "'Scatola 400x350', 350, 400, 300, 340, 390, 285, 25, 1, 1.6, 1)");
         for (const char* larga : {"2450", "2451"})
             d->Exec(std::string("INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, "
                                 "Lunghezza, Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", "
@@ -74,6 +85,8 @@ public:
                 "('T2', 'Mezzo basso', 13600, 2450, 2400)");
         d->Exec("INSERT INTO Automezzi (Codice, Descrizione, Lunghezza, Larghezza, Altezza) VALUES "
                 "('T0', 'Mezzo piatto', 13600, 2450, 0)");
+        d->Exec("INSERT INTO Automezzi (Codice, Descrizione, Lunghezza, Larghezza, Altezza) VALUES "
+                "('C40', 'Container prova', 12032, 2352, 2393)");
     }
     ~ProgramCopy()
     {
@@ -249,7 +262,9 @@ TEST_F(StowageWindows, WithoutPalletWorkedExample)
             EXPECT_EQ(dis->cbSecondDimensionPack.Text(), "600");
             EXPECT_EQ(dis->cbFirstDimensionOwner.Items(), (std::vector<std::string>{"2450", "13600"}));
             EXPECT_EQ(dis->cbFirstDimensionOwner.ItemIndex(), -1);
-            EXPECT_FALSE(dis->rgSaturaPallet.Enabled());
+            EXPECT_TRUE(dis->rgSaturaPallet.Enabled());
+            EXPECT_EQ(dis->rgSaturaPallet.Caption(), "Si desidera saturare il MEZZO?");
+            EXPECT_EQ(dis->rgSaturaPallet.ItemIndex(), 0);
             dis->cbFirstDimensionOwner.UserChoose(0);
             dis->cbSecondDimensionOwner.UserChoose(1);
             Do([&] { dis->bbOk.UserClick(); });
@@ -731,6 +746,171 @@ TEST_F(StowageWindows, UnknownKindClosesTheDislocation)
         EXPECT_EQ(st->Tag(), 0);
         EXPECT_FALSE(dis->Visible());
         drivers["fDislocazione"].clear();
+    });
+    ExpectNoDialog();
+}
+
+// "Si" on the pallet and on the vehicle floor: the pattern's count, with no owner side chosen,
+// is what "CALCOLA", the stack and OK count, and what the records carry.
+TEST_F(StowageWindows, SaturatedPalletAndFloorThroughToOk)
+{
+    Prepare("Scatola 450x300", "Container prova");
+    Stowage([&] {
+        ChoosePallet();
+        Do([&] { st->seAltezzaPallet.UserSpinUp(); });
+        Do([&] { st->seAltezzaPallet.UserSpinUp(); });
+        Inside("fDislocazione", [&] {
+            EXPECT_EQ(dis->rgSaturaPallet.Caption(), "Si desidera saturare il PALLET?");
+            EXPECT_FALSE(dis->gbSaturazione.Visible());
+            EXPECT_FALSE(dis->DisegnoSchema());
+            dis->rgSaturaPallet.UserChoose(1);
+            EXPECT_TRUE(dis->gbSaturazione.Visible());
+            EXPECT_EQ(dis->lbSchema.Caption(), "Schema saturato: 6 per piano");
+            EXPECT_EQ(dis->lbGriglia.Caption(), "Griglia scelta: 4 per piano");
+            EXPECT_EQ(dis->lbOttimo.Caption(), "Ottimo dimostrato");
+            const auto plan = dis->DisegnoSchema();
+            ASSERT_TRUE(plan);
+            EXPECT_EQ(drawings::Quanti(*plan, drawings::Tipo::Contenitore), 6);
+            EXPECT_EQ(plan->contorno, (drawings::Rett{0, 0, 1200, 800}));
+            Do([&] { dis->bbOk.UserClick(); });
+        });
+        Do([&] { st->bbAssocia_ImballoPallet.UserClick(); });
+        EXPECT_EQ(st->leIMBALLO_PALLET_1Imballo.Text(), "300");
+        EXPECT_EQ(st->leIMBALLO_PALLET_2Imballo.Text(), "450");
+        EXPECT_EQ(st->leIMBALLO_PALLET_1Pallet.Text(), "800");
+        EXPECT_EQ(st->leIMBALLO_PALLET_2Pallet.Text(), "1200");
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "6");
+        host.QueueAnswer(DialogButton::Yes);
+        Do([&] { st->bbCalcoliPallet.UserClick(); });
+        Next(); // the confirmation
+        EXPECT_EQ(st->leNumeroContenitoriStratoPallet.Text(), "6");
+        EXPECT_EQ(st->leNumeroContenitoriPallet.Text(), "18");
+        EXPECT_EQ(st->leCaricoPallet.Text(), "450");
+        // The pallet's drawing lays the pattern the count took, not the grid of the lists.
+        const auto pallet = st->DisegnoPallet();
+        ASSERT_TRUE(pallet);
+        EXPECT_EQ(pallet->piano.PerPiano(), 6);
+        EXPECT_EQ(drawings::Quanti(drawings::PiantaPallet(*pallet), drawings::Tipo::Contenitore), 6);
+
+        Inside("fDislocazione", [&] {
+            EXPECT_EQ(dis->rgSaturaPallet.Caption(), "Si desidera saturare il MEZZO?");
+            EXPECT_EQ(dis->rgSaturaPallet.ItemIndex(), 0) << "every showing starts from No";
+            dis->rgSaturaPallet.UserChoose(1);
+            EXPECT_EQ(dis->lbSchema.Caption(), "Schema saturato: 25 per piano");
+            EXPECT_EQ(dis->lbGriglia.Caption(), "Griglia scelta: 20 per piano");
+            const auto plan = dis->DisegnoSchema();
+            ASSERT_TRUE(plan);
+            EXPECT_EQ(drawings::Quanti(*plan, drawings::Tipo::Pallet), 25);
+            // Only the second side chosen: the first takes the other one.
+            dis->cbSecondDimensionOwner.UserChoose(1);
+            EXPECT_EQ(dis->lbGriglia.Caption(), "Griglia scelta: 20 per piano");
+            dis->cbSecondDimensionOwner.UserChoose(0); // 800 along 12032, 1200 along 2352
+            EXPECT_EQ(dis->lbGriglia.Caption(), "Griglia scelta: 15 per piano");
+            dis->cbFirstDimensionPack.UserChoose(1);
+            dis->cbSecondDimensionPack.UserChoose(0);
+            EXPECT_EQ(dis->lbGriglia.Caption(), "Griglia scelta: 20 per piano");
+            EXPECT_EQ(dis->lbSchema.Caption(), "Schema saturato: 25 per piano");
+            Do([&] { dis->bbOk.UserClick(); });
+        });
+        Do([&] { st->bbAssocia_PalletMezzo.UserClick(); });
+        EXPECT_EQ(st->lePALLET_MEZZO_1Pallet.Text(), "1200");
+        EXPECT_EQ(st->lePALLET_MEZZO_2Pallet.Text(), "800");
+        EXPECT_EQ(st->lePALLET_MEZZO_1Mezzo.Text(), "12032");
+        EXPECT_EQ(st->lePALLET_MEZZO_2Mezzo.Text(), "2352");
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "25");
+        Do([&] { st->seQtaImpilabile.UserSpinUp(); });
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "50");
+        const auto floor = st->DisegnoMezzo();
+        ASSERT_TRUE(floor);
+        EXPECT_EQ(floor->piano.PerPiano(), 25);
+        for (const drawings::Posa& p : floor->piano.Pose()) {
+            EXPECT_LE(p.x + p.lungoLunghezza, 12032);
+            EXPECT_LE(p.y + p.lungoLarghezza, 2352);
+        }
+        Do([&] { st->bbOK.UserClick(); });
+    });
+    ExpectNoDialog();
+    EXPECT_EQ(main->eNumeroContenitori.Text(), "900");
+    EXPECT_EQ(main->ePalletMezzo.Text(), "50");
+    EXPECT_EQ(state.ExcelPallet.ColliPiano, 6);
+    EXPECT_EQ(state.ExcelPallet.ColliPallet, 18);
+    EXPECT_EQ(state.ExcelPallet.PalletStiva, 50);
+    EXPECT_EQ(state.ExcelPallet.PezziPallet, 720);
+
+    // Opened again: the pallet section is reset, and "No" counts the grid as before.
+    Stowage([&] {
+        EXPECT_FALSE(st->SaturaImballoPallet);
+        EXPECT_FALSE(st->SaturaPalletMezzo);
+        ChoosePallet();
+        Dislocate(0, 1);
+        Do([&] { st->bbAssocia_ImballoPallet.UserClick(); });
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "8") << "4 a layer times the stack kept at 2";
+        host.QueueAnswer(DialogButton::Yes);
+        Do([&] { st->bbCalcoliPallet.UserClick(); });
+        Next();
+        EXPECT_EQ(st->leNumeroContenitoriStratoPallet.Text(), "4");
+    });
+    ExpectNoDialog();
+}
+
+// Containers straight on the vehicle floor: the stored sizes keep their saturation for the
+// stack changes that follow, until a dislocation with "No".
+TEST_F(StowageWindows, SaturatedFloorWithoutPalletFollowsTheStack)
+{
+    Prepare("Scatola prova", "Container prova");
+    Stowage([&] {
+        Inside("fDislocazione", [&] {
+            dis->rgSaturaPallet.UserChoose(1);
+            EXPECT_EQ(dis->lbSchema.Caption(), "Schema saturato: 110 per piano");
+            EXPECT_EQ(dis->lbGriglia.Caption(), "Griglia scelta: 100 per piano");
+            const auto plan = dis->DisegnoSchema();
+            ASSERT_TRUE(plan);
+            EXPECT_EQ(drawings::Quanti(*plan, drawings::Tipo::Contenitore), 110);
+            Do([&] { dis->bbOk.UserClick(); });
+        });
+        Do([&] { st->bbCalcoliPallet.UserClick(); });
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "110");
+        EXPECT_TRUE(dis->SaturaUltima);
+        EXPECT_EQ(dis->FirstDimensionOwner, 2352) << "the owner's sides in order";
+        Do([&] { st->seQtaImpilabile.UserSetValue(2); });
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "220");
+        ASSERT_TRUE(st->DisegnoMezzo());
+        EXPECT_EQ(st->DisegnoMezzo()->piano.PerPiano(), 110);
+        Do([&] { st->bbOK.UserClick(); });
+        EXPECT_EQ(state.ExcelContenitore.ContenitoriStivati, 220);
+
+        Dislocate(0, 1);
+        Do([&] { st->bbCalcoliPallet.UserClick(); });
+        EXPECT_FALSE(dis->SaturaUltima);
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "200");
+        EXPECT_EQ(st->DisegnoMezzo()->piano.PerPiano(), 100) << "the grid again";
+        Do([&] { st->seQtaImpilabile.UserSetValue(1); });
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "100");
+    });
+    ExpectNoDialog();
+}
+
+TEST_F(StowageWindows, PatternBelowItsBoundShowsTheBound)
+{
+    Prepare("Scatola 400x350", "Container prova");
+    Stowage([&] {
+        Inside("fDislocazione", [&] {
+            dis->rgSaturaPallet.UserChoose(1);
+            EXPECT_EQ(dis->lbSchema.Caption(), "Schema saturato: 200 per piano");
+            EXPECT_EQ(dis->lbOttimo.Caption(), "Limite superiore: 201 per piano");
+            // "No" again: the pattern goes, the window counts the grid.
+            dis->rgSaturaPallet.UserChoose(0);
+            EXPECT_FALSE(dis->gbSaturazione.Visible());
+            EXPECT_EQ(dis->lbSchema.Caption(), "");
+            EXPECT_FALSE(dis->DisegnoSchema());
+            dis->cbFirstDimensionOwner.UserChoose(0);
+            dis->cbSecondDimensionOwner.UserChoose(1);
+            Do([&] { dis->bbOk.UserClick(); });
+        });
+        Do([&] { st->bbCalcoliPallet.UserClick(); });
+        // 2352 div 350 × 12032 div 400.
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "180");
+        EXPECT_FALSE(dis->SaturaUltima);
     });
     ExpectNoDialog();
 }

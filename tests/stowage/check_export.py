@@ -4,9 +4,9 @@ back with an independent reader (openpyxl).
     check_export.py VELCARO_SCENARIO TEMPLATE [--qt]
 
 Writes the scenario TEMPLATE with @OUT@ replaced by a fresh folder, runs it with the scenario
-runner (in its Qt mode with --qt), then reads the two workbooks it exported and checks every
-cell of the pallet block (K4:N28), of the vehicle block (P4:R9) and the container cells the
-stowage writes (D16, D17). Exit status 0 when every check passes."""
+runner (in its Qt mode with --qt), then reads every workbook of WORKBOOKS that the template
+exports and checks every cell of the pallet block (K4:N28), of the vehicle block (P4:R9) and
+the container cells the stowage writes (D16, D17). Exit status 0 when every check passes."""
 import os
 import shutil
 import subprocess
@@ -32,6 +32,24 @@ WITH_PALLET = {
 WITHOUT_PALLET = dict(WITH_PALLET)
 WITHOUT_PALLET.update({cell: 0 for cell in WITH_PALLET if cell[0] in "MN"})
 WITHOUT_PALLET.update({"K4": "-", "K5": "-", "R9": 47520, "D16": 9, "D17": 1188})
+
+# Saturated on the pallet and on the floor: a 450 x 300 box, 16 pieces, 6 a layer of the EUR
+# pallet as the best pattern lays them (the grid 4), 3 layers; 25 pallets on the floor of a
+# 40-foot container (the grid 20), two high. The association cells are the lists' sides in
+# order, no owner side having been chosen.
+SATURATED = dict(WITH_PALLET)
+SATURATED.update({
+    "M15": 300, "M16": 450, "M17": 18, "N19": 2352, "N20": 12032,
+    "M21": 2, "M22": 50, "M24": 6, "M25": 3, "M28": 288,
+    "P4": "Container prova", "R5": 2352, "R6": 12032, "R7": 2393, "R9": 14400,
+    "D14": 16,
+})
+
+WORKBOOKS = {
+    "con_pallet.xlsx": WITH_PALLET,
+    "senza_pallet.xlsx": WITHOUT_PALLET,
+    "satura.xlsx": SATURATED,
+}
 
 
 def check(path, expected):
@@ -69,11 +87,14 @@ def main(argv):
         if run.returncode != 0:
             print("the scenario failed (%d)" % run.returncode)
             return 1
-        failures = check(os.path.join(out, "con_pallet.xlsx"), WITH_PALLET)
-        failures += check(os.path.join(out, "senza_pallet.xlsx"), WITHOUT_PALLET)
+        failures = []
+        checked = 0
+        for name, expected in WORKBOOKS.items():
+            if "@OUT@/" + name in script.replace(out, "@OUT@"):
+                failures += check(os.path.join(out, name), expected)
+                checked += len(expected) + 1
         for f in failures:
             print(f)
-        checked = len(WITH_PALLET) + len(WITHOUT_PALLET) + 2
         print("%d cells checked, %d wrong" % (checked, len(failures)))
         return 1 if failures else 0
     finally:

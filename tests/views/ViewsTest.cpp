@@ -534,5 +534,56 @@ TEST_F(Views, EditorShortCutsReachOnlyTheirOwnMenuItems)
     EXPECT_FALSE(findDialog->isVisible());
 }
 
+// "Si" in the dislocation window shows the pattern: the window widens to hold its group, the
+// plan is painted (the units' colour in the panel), the figures are whole in their labels;
+// "No" gives the window back the size of its own controls.
+TEST_F(Views, DislocationWindowWidensForThePatternAndPaintsIt)
+{
+    host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
+    ProgramViews views(program, host);
+    StartWithViews(views);
+    TMainForm& m = program.Window<TMainForm>();
+    m.eLarghezzaEsterna.SetText("400");
+    m.eLunghezzaEsterna.SetText("600");
+    m.eLarghezzaMezzo.SetText("2352");
+    m.eLunghezzaMezzo.SetText("12032");
+    program.Window<velcaro::stowage::TfStivaggio>().SetTag(3);
+    auto& d = program.Window<velcaro::stowage::TfDislocazione>();
+    program.app.Dispatch([&] { d.FormActivate(); });
+    QWidget* window = host.WindowOf(d);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(604, 500));
+    auto* group = window->findChild<QGroupBox*>("gbSaturazione");
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->isVisible());
+
+    program.app.Dispatch([&] { d.rgSaturaPallet.UserChoose(1); });
+    QApplication::processEvents();
+    EXPECT_TRUE(group->isVisible());
+    EXPECT_EQ(window->width(), group->geometry().right() + 1 + group->geometry().top());
+    EXPECT_EQ(window->findChild<QLabel*>("lbSchema")->text(), "Schema saturato: 110 per piano");
+    for (QLabel* label : group->findChildren<QLabel*>())
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->objectName().toStdString() << " is cut";
+    QWidget* panel = window->findChild<QWidget*>("pbSchema");
+    ASSERT_NE(panel, nullptr);
+    const QImage image = panel->grab().toImage();
+    int unitPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            unitPixels += image.pixelColor(x, y) == QColor(222, 190, 140) ? 1 : 0;
+    // 110 containers of 400 x 600 mm on 12 032 x 2352 mm: most of the floor's picture, a
+    // strip across the panel (about a fifth of its height, the panel being made for pallets).
+    EXPECT_GT(unitPixels, image.width() * image.height() / 16);
+
+    program.app.Dispatch([&] { d.rgSaturaPallet.UserChoose(0); });
+    QApplication::processEvents();
+    EXPECT_FALSE(group->isVisible());
+    EXPECT_EQ(window->size(), QSize(604, 500));
+    window->hide();
+}
+
 } // namespace
 } // namespace velcaro::analysis

@@ -6,7 +6,9 @@
 // calcoli_strati.png (the quantity window with them), main.png (after the import and the
 // calculation), stivaggio.png (the stowage window with a pallet, calculated and confirmed),
 // dislocazione.png (the dislocation window, containers on the pallet), stivaggio_mezzo.png (the
-// stowage window straight into the hold, before its "CALCOLA"), costo.png, progress.png,
+// stowage window straight into the hold, before its "CALCOLA"), dislocazione_satura.png (the
+// dislocation window with EUR pallets saturating the floor of a 40-foot container: a mixed
+// pattern), costo.png, progress.png,
 // about.png, splash.png, the catalogue windows (contenitori.png, contenitori_tabella.png,
 // contenitori_filtro.png, pallet.png, separatori.png, separatori_tabella.png, automezzi.png,
 // automezzi_tabella.png), the filter window (filtro.png), editor.png and editor_trova.png (the
@@ -271,6 +273,27 @@ void WorkCatalogues(app::Program& program, qt::QtHost& host, const fs::path& out
     });
 }
 
+// Inside the stowage window's loop: a wooden EUR pallet, the pallets in the hold asked with
+// "Si" to saturate the floor; the picture of the dislocation window showing the pattern, its
+// OK, then the close button.
+void WorkSaturation(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
+{
+    auto& s = program.Window<velcaro::stowage::TfStivaggio>();
+    auto& d = program.Window<velcaro::stowage::TfDislocazione>();
+    program.app.Dispatch([&] {
+        s.rgConsiderarePallet.UserChoose(1);
+        s.cbPallet.UserChoose("LEGNO");
+        s.dblcbPallet.UserChoose(std::string("EPAL"));
+    });
+    QTimer::singleShot(300, [&] {
+        program.app.Dispatch([&] { d.rgSaturaPallet.UserChoose(1); });
+        ok = Save(host.WindowOf(d), out / "dislocazione_satura.png") && ok;
+        program.app.Dispatch([&] { d.bbOk.UserClick(); });
+    });
+    program.app.Dispatch([&] { s.bbAssocia_PalletMezzo.UserClick(); });
+    program.app.Dispatch([&] { s.bbClose.UserClick(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -335,6 +358,10 @@ int main(int argc, char** argv)
             ok = Save(host.WindowOf(s), out / "stivaggio_mezzo.png") && ok;
             program.app.Dispatch([&] { s.bbClose.UserClick(); });
         });
+        program.app.Dispatch([&] { m.sbMezzo.UserClick(); });
+        // EUR pallets in a 40-foot container: 25 as the best pattern lays them, 20 as a grid.
+        program.app.Dispatch([&] { m.cbMezzo.UserChoose("Container 40 piedi"); });
+        QTimer::singleShot(300, [&] { WorkSaturation(program, host, out, ok); });
         program.app.Dispatch([&] { m.sbMezzo.UserClick(); });
         program.Window<velcaro::analysis::TAboutBox>().Show();
         // The transport cost and progress windows as they first appear.
