@@ -13,8 +13,7 @@
 
 namespace velcaro::analysis {
 
-std::unique_ptr<qt::AnyView> MainWindow::MakeView(TMainForm& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> MainWindow::MakeView(TMainForm& form, qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::MainForm>(form, host);
     QWidget& w = *view->window;
     w.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -23,15 +22,13 @@ std::unique_ptr<qt::AnyView> MainWindow::MakeView(TMainForm& form, qt::QtHost& h
     return view;
 }
 
-std::unique_ptr<qt::AnyView> AboutWindow::MakeView(TAboutBox& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> AboutWindow::MakeView(TAboutBox& form, qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::AboutBox, QDialog>(form, host);
     qt::DialogCaptionButtons(*view->window);
     return view;
 }
 
-std::unique_ptr<qt::AnyView> MakeSplashView(TAboutBox& splash, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> MakeSplashView(TAboutBox& splash, qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::AboutBox, QDialog>(splash, host);
     QDialog& w = *view->window;
     w.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);

@@ -1,9 +1,9 @@
 #pragma once
 // The main window and the about window as the start-up creates them (Create, no toolkit)
 // and as the Qt program shows them (MakeView, in velcaro_analysis_views).
-#include "data/WindowDescriptor.h"
 #include "analysis/uMain.h"
 #include "analysis/uSplash.h"
+#include "data/WindowDescriptor.h"
 
 namespace velcaro::analysis {
 

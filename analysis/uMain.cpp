@@ -2,8 +2,8 @@
 
 #include "analysis/Calculation.h"
 #include "analysis/uSplash.h"
-#include "catalogues/uTabelle.h"
 #include "catalogues/FamilyList.h"
+#include "catalogues/uTabelle.h"
 #include "platform/Cifrel.h"
 #include "platform/text/Conversions.h"
 #include "platform/ui/Application.h"
@@ -87,8 +87,7 @@ TMainForm::TMainForm(ui::Application& app, data::TdmModuloDati& dmRef, data::Ana
       eTotalePezziPallet(*this, "eTotalePezziPallet", "0", true),
       bbClose(*this, "bbClose", "&Chiudi"), bbStampa(*this, "bbStampa", "Esporta"),
       bbCancel(*this, "bbCancel", "Annulla"), bbCalcoli(*this, "bbCalcoli", "Calcola"),
-      bbHelp(*this, "bbHelp", "&Aiuto"), bbSplash(*this, "bbSplash", "About Velcaro")
-{
+      bbHelp(*this, "bbHelp", "&Aiuto"), bbSplash(*this, "bbSplash", "About Velcaro") {
     cbCategorieContenitori.SetItems({"CASSONE METALLICO", "CASSA di LEGNO", "CASSETTA ODETTE",
                                      "SCATOLA di CARTONE", "CONTENITORE in RETE"});
     cbNormalizzato.SetDropDownWidth(280);
@@ -143,10 +142,11 @@ TMainForm::TMainForm(ui::Application& app, data::TdmModuloDati& dmRef, data::Ana
     bbClose.OnClick = [this] { bbCloseClick(); };
 }
 
-TMainForm::~TMainForm() { FormDestroy(); }
+TMainForm::~TMainForm() {
+    FormDestroy();
+}
 
-void TMainForm::FormCreate()
-{
+void TMainForm::FormCreate() {
     dm.OpenCursors();
     iImage.LoadFromFile("Images\\LOGO.jpg");
     dm.tbContenitoriAppoggio.CancelRange();
@@ -155,36 +155,31 @@ void TMainForm::FormCreate()
     dm.tbSeparatoriAppoggio.Refresh();
 }
 
-void TMainForm::FormDestroy()
-{
+void TMainForm::FormDestroy() {
     dm.CloseCursors();
     if (App().Help())
         App().Help()->Close();
 }
 
-std::vector<ui::MaskEdit*> TMainForm::PieceEdits()
-{
-    return {&mePesoManufatto,       &meLarghezzaManufatto,  &meLunghezzaManufatto,
-            &meAltezzaManufatto,    &meLarghezzaCompenetra, &meLunghezzaCompenetra,
+std::vector<ui::MaskEdit*> TMainForm::PieceEdits() {
+    return {&mePesoManufatto,    &meLarghezzaManufatto,  &meLunghezzaManufatto,
+            &meAltezzaManufatto, &meLarghezzaCompenetra, &meLunghezzaCompenetra,
             &meAltezzaCompenetra};
 }
 
-void TMainForm::ShowModalIfThere(ui::Form* form)
-{
+void TMainForm::ShowModalIfThere(ui::Form* form) {
     // The catalogue and editor windows join the program one by one; until a window exists
     // its button has nothing to open.
     if (form)
         form->ShowModal();
 }
 
-void TMainForm::FormActivate()
-{
+void TMainForm::FormActivate() {
     dbePesoSeparatore.SetText("0");
     dbeSpessoreSeparatore.SetText("0");
 }
 
-void TMainForm::cbCategorieContenitoriChange()
-{
+void TMainForm::cbCategorieContenitoriChange() {
     static const char* const pictures[] = {"Images\\CASSONE.JPG", "Images\\CASSA di LEGNO.JPG",
                                            "Images\\ODETTE.JPG", "Images\\SCATOLA.JPG",
                                            "Images\\CONTENITORE in RETE.JPG"};
@@ -197,8 +192,7 @@ void TMainForm::cbCategorieContenitoriChange()
     dm.tbContenitoriAppoggio.SetRange({family}, {family});
 }
 
-void TMainForm::cbNormalizzatoCloseUp()
-{
+void TMainForm::cbNormalizzatoCloseUp() {
     if (cbNormalizzato.KeyValue().empty())
         return;
     contenitoreScelto_ = dm.tbContenitoriAppoggioID->AsInteger();
@@ -213,8 +207,7 @@ void TMainForm::cbNormalizzatoCloseUp()
     ePortataMassima.SetText(dm.tbContenitoriAppoggioPortataMassima->AsString());
 }
 
-void TMainForm::mePesoManufattoExit(ui::MaskEdit& leaving)
-{
+void TMainForm::mePesoManufattoExit(ui::MaskEdit& leaving) {
     for (ui::MaskEdit* me : PieceEdits()) {
         std::int32_t value = 0;
         if (!text::TryStrToInt(text::Trim(me->Text()), value)) {
@@ -227,8 +220,7 @@ void TMainForm::mePesoManufattoExit(ui::MaskEdit& leaving)
     }
 }
 
-void TMainForm::rgTramezziClick()
-{
+void TMainForm::rgTramezziClick() {
     const bool si = rgTramezzi.ItemIndex() == 1;
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              &cbFondo, &cbTesta, &cbOndeSeparatori, &dbeSpessoreSeparatore, &dbePesoSeparatore,
@@ -248,8 +240,7 @@ void TMainForm::rgTramezziClick()
     dbeSpessoreSeparatore.SetText("0");
 }
 
-void TMainForm::cbOndeSeparatoriChange()
-{
+void TMainForm::cbOndeSeparatoriChange() {
     const std::string family = cbOndeSeparatori.Text();
     dm.tbSeparatoriAppoggio.CancelRange();
     dm.tbSeparatoriAppoggio.Refresh();
@@ -258,8 +249,7 @@ void TMainForm::cbOndeSeparatoriChange()
     dbeSpessoreSeparatore.SetText("0");
 }
 
-void TMainForm::DBlcbTipoCloseUp()
-{
+void TMainForm::DBlcbTipoCloseUp() {
     if (DBlcbTipo.KeyValue().empty()) {
         dbePesoSeparatore.SetText("0");
         dbeSpessoreSeparatore.SetText("0");
@@ -270,8 +260,7 @@ void TMainForm::DBlcbTipoCloseUp()
     state.ExcelTramezzi.Grammatura = dm.tbSeparatoriAppoggioGrammatura->AsInteger();
 }
 
-void TMainForm::cbMezzoCloseUp()
-{
+void TMainForm::cbMezzoCloseUp() {
     if (cbMezzo.KeyValue().empty())
         return;
     mezzoScelto_ = dm.tbAutomezziID->AsInteger();
@@ -281,8 +270,7 @@ void TMainForm::cbMezzoCloseUp()
     sbMezzo.SetEnabled(true);
 }
 
-bool TMainForm::ConfermaDati(bool confirm)
-{
+bool TMainForm::ConfermaDati(bool confirm) {
     if (!confirm) {
         App().MessageDlg(ui::DialogKind::Error,
                          "Manca la compilazione di tutti i campi,\r"
@@ -300,11 +288,12 @@ bool TMainForm::ConfermaDati(bool confirm)
 }
 
 namespace {
-std::int32_t TrimmedInt(const ui::Control& c) { return text::StrToInt(text::Trim(c.Text())); }
+std::int32_t TrimmedInt(const ui::Control& c) {
+    return text::StrToInt(text::Trim(c.Text()));
+}
 } // namespace
 
-void TMainForm::WriteSolutions(const std::array<RigaSoluzione, kNumeroSoluzioni>& rows)
-{
+void TMainForm::WriteSolutions(const std::array<RigaSoluzione, kNumeroSoluzioni>& rows) {
     dm.tbCalcoli.Close();
     dm.tbCalcoli.EmptyTable();
     dm.tbCalcoli.Open();
@@ -338,8 +327,7 @@ void TMainForm::WriteSolutions(const std::array<RigaSoluzione, kNumeroSoluzioni>
 // The checks of "Calcola", in their order: each refusal shows its message and the error
 // summary, puts the focus where it names one, and gives false. The separator thickness read
 // on the way is handed back.
-bool TMainForm::DatiCalcoloAccettati(std::int32_t& spessore)
-{
+bool TMainForm::DatiCalcoloAccettati(std::int32_t& spessore) {
     // A failed check: its message, the error summary, the focus where one is named.
     auto refuse = [this](const std::string& message, ui::Control* focus) {
         App().ShowMessage(message);
@@ -370,18 +358,20 @@ bool TMainForm::DatiCalcoloAccettati(std::int32_t& spessore)
 
     const std::int32_t utile[3] = {TrimmedInt(eLarghezzaUtile), TrimmedInt(eLunghezzaUtile),
                                    TrimmedInt(eAltezzaUtile)};
-    const std::int32_t lati[3] = {TrimmedInt(meLarghezzaManufatto), TrimmedInt(meLunghezzaManufatto),
-                                  TrimmedInt(meAltezzaManufatto)};
+    const std::int32_t lati[3] = {TrimmedInt(meLarghezzaManufatto),
+                                  TrimmedInt(meLunghezzaManufatto), TrimmedInt(meAltezzaManufatto)};
     static const char* const nomi[3] = {"LARGHEZZA", "LUNGHEZZA", "ALTEZZA"};
     const std::int32_t massimo = std::max({utile[0], utile[1], utile[2]});
     for (int i = 0; i < 3; ++i)
         if (lati[i] > massimo)
-            return refuse(std::string("La ") + nomi[i] + " del Pezzo supera la dimensione max del Contenitore",
+            return refuse(std::string("La ") + nomi[i] +
+                              " del Pezzo supera la dimensione max del Contenitore",
                           nullptr);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             if (lati[i] == utile[j])
-                return refuse(std::string("La ") + nomi[i] + " del Manufatto coincide con una Dimensione Utile",
+                return refuse(std::string("La ") + nomi[i] +
+                                  " del Manufatto coincide con una Dimensione Utile",
                               nullptr);
 
     const bool tramezzi = rgTramezzi.ItemIndex() == 1;
@@ -423,8 +413,7 @@ bool TMainForm::DatiCalcoloAccettati(std::int32_t& spessore)
 }
 
 // The piece as the window shows it, nesting included.
-Pezzo TMainForm::PezzoDaCalcolare()
-{
+Pezzo TMainForm::PezzoDaCalcolare() {
     Pezzo pezzo;
     pezzo.larghezza = TrimmedInt(meLarghezzaManufatto);
     pezzo.lunghezza = TrimmedInt(meLunghezzaManufatto);
@@ -436,8 +425,7 @@ Pezzo TMainForm::PezzoDaCalcolare()
 }
 
 // The chosen container's useful sizes.
-Contenitore TMainForm::ContenitoreScelto()
-{
+Contenitore TMainForm::ContenitoreScelto() {
     Contenitore contenitore;
     contenitore.lunghezzaUtile = TrimmedInt(eLunghezzaUtile);
     contenitore.larghezzaUtile = TrimmedInt(eLarghezzaUtile);
@@ -447,8 +435,7 @@ Contenitore TMainForm::ContenitoreScelto()
 
 // The old results go and the new ones come in one transaction: the tables never hold half a
 // calculation, and the disk is flushed once instead of once per row.
-void TMainForm::ScriviSoluzioni(const std::array<RigaSoluzione, kNumeroSoluzioni>& rows)
-{
+void TMainForm::ScriviSoluzioni(const std::array<RigaSoluzione, kNumeroSoluzioni>& rows) {
     store::Database& db = *dm.tbCalcoli.GetDatabase();
     db.Begin();
     try {
@@ -466,8 +453,7 @@ void TMainForm::ScriviSoluzioni(const std::array<RigaSoluzione, kNumeroSoluzioni
 }
 
 // The report records of the container, the separators (when considered) and the vehicle.
-void TMainForm::ScriviRecordCalcolo()
-{
+void TMainForm::ScriviRecordCalcolo() {
     const bool tramezzi = rgTramezzi.ItemIndex() == 1;
     data::TExcelContenitore& c = state.ExcelContenitore;
     c.Famiglia = cbCategorieContenitori.Text();
@@ -500,16 +486,15 @@ void TMainForm::ScriviRecordCalcolo()
     m.Larghezza = dm.tbAutomezziLarghezza->AsInteger();
     m.Lunghezza = dm.tbAutomezziLunghezza->AsInteger();
     m.Altezza = dm.tbAutomezziAltezza->AsInteger();
-
 }
 
-void TMainForm::bbCalcoliClick()
-{
+void TMainForm::bbCalcoliClick() {
     state.CalcoloEffettuato = false;
     std::int32_t spessore = 0;
     if (!DatiCalcoloAccettati(spessore))
         return;
-    const Tramezzi sheets{rgTramezzi.ItemIndex() == 1, spessore, cbFondo.Checked(), cbTesta.Checked()};
+    const Tramezzi sheets{rgTramezzi.ItemIndex() == 1, spessore, cbFondo.Checked(),
+                          cbTesta.Checked()};
     // All six solutions are counted before the tables are touched: a count that does not
     // fit in 32 bits is refused with the previous results still in place.
     const auto rows = CalcolaSoluzioni(ContenitoreScelto(), PezzoDaCalcolare(), sheets);
@@ -520,8 +505,7 @@ void TMainForm::bbCalcoliClick()
     state.CalcoloEffettuato = true;
 }
 
-void TMainForm::bbCancelClick()
-{
+void TMainForm::bbCancelClick() {
     iImage.LoadFromFile("Images\\LOGO.JPG");
     dm.tbContenitoriAppoggio.CancelRange();
     cbCategorieContenitori.SetItemIndex(-1);
@@ -534,9 +518,9 @@ void TMainForm::bbCancelClick()
                         &eLunghezzaEsterna, &eAltezzaEsterna, &eTara, &ePortataMassima})
         e->SetText("");
     iSemaforoMain.LoadFromFile("Images\\Traffic Light JELLOW.ICO");
-    for (ui::MaskEdit* me : {&mePesoManufatto, &meLunghezzaManufatto, &meLarghezzaManufatto,
-                             &meAltezzaManufatto, &meLunghezzaCompenetra, &meLarghezzaCompenetra,
-                             &meAltezzaCompenetra})
+    for (ui::MaskEdit* me :
+         {&mePesoManufatto, &meLunghezzaManufatto, &meLarghezzaManufatto, &meAltezzaManufatto,
+          &meLunghezzaCompenetra, &meLarghezzaCompenetra, &meAltezzaCompenetra})
         me->SetText("0____");
     gSaturazione.SetProgress(0);
     for (ui::Edit* e : {&eCarico, &ePesoNetto, &ePesoLordo})
@@ -561,8 +545,7 @@ void TMainForm::bbCancelClick()
     state.CalcoloEffettuato = false;
 }
 
-void TMainForm::bbStampaClick()
-{
+void TMainForm::bbStampaClick() {
     if (!state.CalcoloEffettuato) {
         App().MessageDlg(ui::DialogKind::Warning,
                          "Non è stata fatta alcuna simulazione di Imballo\r"
@@ -600,8 +583,7 @@ void TMainForm::bbStampaClick()
         progress->Export->EsportaExcel(report::WithWorkbookExtension(*NomeFile));
 }
 
-void TMainForm::sbMezzo_Click()
-{
+void TMainForm::sbMezzo_Click() {
     // The figures are only checked here: a box left empty (no model chosen) stops the
     // command before the stowage window opens.
     for (ui::Edit* e : {&eLarghezzaEsterna, &eLunghezzaEsterna, &eLarghezzaMezzo, &eLunghezzaMezzo})
@@ -617,24 +599,23 @@ void TMainForm::sbMezzo_Click()
     ShowModalIfThere(fStivaggio);
 }
 
-void TMainForm::bbHelpClick()
-{
+void TMainForm::bbHelpClick() {
     if (App().Help())
         App().Help()->ShowContext(2);
 }
 
-void TMainForm::bbSplashClick()
-{
+void TMainForm::bbSplashClick() {
     ShowModalIfThere(App().Find<TAboutBox>());
 }
 
-void TMainForm::bbCloseClick() { Close(); }
+void TMainForm::bbCloseClick() {
+    Close();
+}
 
 // ---- the catalogues -----------------------------------------------------------------------
 
 // A list over a catalogue of any size is read again only when the catalogue changed.
-void TMainForm::sbContenitoriClick()
-{
+void TMainForm::sbContenitoriClick() {
     const int writes = dm.CatalogueWrites(dm.tbContenitori);
     ShowModalIfThere(App().Find<catalogues::TfTabellaContenitori>());
     if (dm.CatalogueWrites(dm.tbContenitori) != writes)
@@ -642,16 +623,14 @@ void TMainForm::sbContenitoriClick()
 }
 
 // The pallets are listed by the stowage window, which reads its list as it opens.
-void TMainForm::sbTabellaPalletClick()
-{
+void TMainForm::sbTabellaPalletClick() {
     const int writes = dm.CatalogueWrites(dm.tbPallet);
     ShowModalIfThere(App().Find<catalogues::TfTabellaPallet>());
     if (dm.CatalogueWrites(dm.tbPallet) != writes && dm.tbPalletAppoggio.Active())
         dm.tbPalletAppoggio.Refresh();
 }
 
-void TMainForm::sbSeparatoriClick()
-{
+void TMainForm::sbSeparatoriClick() {
     const int writes = dm.CatalogueWrites(dm.tbSeparatori);
     ShowModalIfThere(App().Find<catalogues::TfTabellaSeparatori>());
     if (dm.CatalogueWrites(dm.tbSeparatori) != writes)
@@ -660,14 +639,12 @@ void TMainForm::sbSeparatoriClick()
 
 // The vehicles window moves the cursor of the vehicle list itself: the chosen vehicle is
 // found again even when nothing was written.
-void TMainForm::sbAutomezziClick()
-{
+void TMainForm::sbAutomezziClick() {
     ShowModalIfThere(App().Find<catalogues::TfAutomezzi>());
     AutomezziCambiati();
 }
 
-void TMainForm::ContenitoriCambiati()
-{
+void TMainForm::ContenitoriCambiati() {
     store::Table& t = dm.tbContenitoriAppoggio;
     if (!t.Active())
         return; // the tables could not be opened at start-up
@@ -691,8 +668,7 @@ void TMainForm::ContenitoriCambiati()
         e->SetText("");
 }
 
-void TMainForm::SeparatoriCambiati()
-{
+void TMainForm::SeparatoriCambiati() {
     store::Table& t = dm.tbSeparatoriAppoggio;
     if (!t.Active())
         return; // the tables could not be opened at start-up
@@ -712,8 +688,7 @@ void TMainForm::SeparatoriCambiati()
 
 // The chosen vehicle becomes current again, so that the calculation reads the vehicle the
 // window shows.
-void TMainForm::AutomezziCambiati()
-{
+void TMainForm::AutomezziCambiati() {
     store::Table& t = dm.tbAutomezzi;
     if (!t.Active())
         return; // the tables could not be opened at start-up

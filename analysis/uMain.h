@@ -45,7 +45,6 @@ public:
     // whether the user answered Yes). Also used by the stowage and dislocation windows.
     bool ConfermaDati(bool confirm);
 
-
     data::TdmModuloDati& dm;
     data::AnalysisState& state;
 

@@ -6,8 +6,7 @@
 namespace velcaro::app {
 
 Program::Program(ui::Host& host, std::string programDir)
-    : dmModuloDati(std::make_unique<data::TdmModuloDati>(programDir)), app(host, programDir)
-{
+    : dmModuloDati(std::make_unique<data::TdmModuloDati>(programDir)), app(host, programDir) {
     // A record that another tool left unreadable is found while a list or grid draws it:
     // the user is told at the end of the action, and the good records stay offered.
     for (store::Table* t : dmModuloDati->CursorsInOpeningOrder())
@@ -23,8 +22,7 @@ Program::Program(ui::Host& host, const data::ProgramFolders& folders)
 
 Program::~Program() = default;
 
-void Program::Start(const StartOptions& options)
-{
+void Program::Start(const StartOptions& options) {
     app.SetTitle("Velcaro");
     app.SetHelpFile("..\\Velcaro\\HELP\\AIUTO.HLP");
 
@@ -51,8 +49,7 @@ void Program::Start(const StartOptions& options)
     app.MainForm()->Show();
 }
 
-std::optional<bool> Program::Flag(const std::string& name) const
-{
+std::optional<bool> Program::Flag(const std::string& name) const {
     if (name == "CalcoloEffettuato")
         return state.CalcoloEffettuato;
     if (name == "ProcessoInterrotto") {

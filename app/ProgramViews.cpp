@@ -24,8 +24,7 @@ struct ProgramViews::Impl {
     std::vector<std::unique_ptr<qt::AnyView>> views;
 
     // The view of a form just created, as its window's descriptor makes it.
-    void MakeView(ui::Form& form)
-    {
+    void MakeView(ui::Form& form) {
         ForEachWindow(StartupOrder{}, [&]<class W>() {
             if (typeid(form) == typeid(typename W::Form))
                 views.push_back(W::MakeView(static_cast<typename W::Form&>(form), host));
@@ -34,19 +33,15 @@ struct ProgramViews::Impl {
 };
 
 ProgramViews::ProgramViews(Program& program, qt::QtHost& host)
-    : impl_(std::make_unique<Impl>(Impl{program, host, {}, {}}))
-{
-}
+    : impl_(std::make_unique<Impl>(Impl{program, host, {}, {}})) {}
 
 // The views go before the forms they show, in the reverse order of their making.
-ProgramViews::~ProgramViews()
-{
+ProgramViews::~ProgramViews() {
     while (!impl_->views.empty())
         impl_->views.pop_back();
 }
 
-void ProgramViews::Install(StartOptions& options)
-{
+void ProgramViews::Install(StartOptions& options) {
     Impl& v = *impl_;
     options.showSplash = [&v](analysis::TAboutBox& splash) {
         v.splash = analysis::MakeSplashView(splash, v.host);
@@ -70,6 +65,8 @@ void ProgramViews::Install(StartOptions& options)
     };
 }
 
-QWidget* ProgramViews::WindowOf(const ui::Form& form) const { return impl_->host.WindowOf(form); }
+QWidget* ProgramViews::WindowOf(const ui::Form& form) const {
+    return impl_->host.WindowOf(form);
+}
 
 } // namespace velcaro::app

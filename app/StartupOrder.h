@@ -13,25 +13,15 @@ namespace velcaro::app {
 
 template <class... Windows> struct WindowList {};
 
-using StartupOrder = WindowList<
-    analysis::MainWindow,
-    catalogues::VehiclesWindow,
-    catalogues::SeparatorsWindow,
-    quantities::QuantityWindow,
-    stowage::StowageWindow,
-    analysis::AboutWindow,
-    catalogues::ContainersWindow,
-    catalogues::PalletsWindow,
-    stowage::DislocationWindow,
-    catalogues::FilterWindow,
-    report::ProgressWindow,
-    stowage::TransportCostWindow,
-    editor::EditorWindow,
-    quantities::LastLayerWindow>;
+using StartupOrder =
+    WindowList<analysis::MainWindow, catalogues::VehiclesWindow, catalogues::SeparatorsWindow,
+               quantities::QuantityWindow, stowage::StowageWindow, analysis::AboutWindow,
+               catalogues::ContainersWindow, catalogues::PalletsWindow, stowage::DislocationWindow,
+               catalogues::FilterWindow, report::ProgressWindow, stowage::TransportCostWindow,
+               editor::EditorWindow, quantities::LastLayerWindow>;
 
 // Calls fn.template operator()<W>() for each window W, in order.
-template <class... Windows, class Fn> void ForEachWindow(WindowList<Windows...>, Fn&& fn)
-{
+template <class... Windows, class Fn> void ForEachWindow(WindowList<Windows...>, Fn&& fn) {
     (fn.template operator()<Windows>(), ...);
 }
 

@@ -18,8 +18,7 @@
 namespace fs = std::filesystem;
 using namespace velcaro;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Velcaro");
     // The build folder is the program folder; installed, the user's data has a folder of its own.
@@ -59,9 +58,8 @@ int main(int argc, char** argv)
     qt::HelpViewer help(fs::path{});
     app::Program program(host, folders);
     host.SetApplication(&program.app);
-    help.SetFile(program.app.ResolvePath(program.app.HelpFile().empty()
-                                             ? "..\\Velcaro\\HELP\\AIUTO.HLP"
-                                             : program.app.HelpFile()));
+    help.SetFile(program.app.ResolvePath(
+        program.app.HelpFile().empty() ? "..\\Velcaro\\HELP\\AIUTO.HLP" : program.app.HelpFile()));
     program.app.SetHelp(&help);
 
     int rc = 0;

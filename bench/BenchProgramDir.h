@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <string>
 
-inline std::string BenchProgramDir()
-{
+inline std::string BenchProgramDir() {
     static const std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velcaro-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velcaro-bench-XXXXXX").string();
         const std::string d = mkdtemp(pattern.data());
-        std::filesystem::copy(VELCARO_PROGRAM_DIR_DEFAULT, d, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(VELCARO_PROGRAM_DIR_DEFAULT, d,
+                              std::filesystem::copy_options::recursive);
         return d;
     }();
     return dir;

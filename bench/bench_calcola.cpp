@@ -9,8 +9,7 @@
 
 namespace {
 
-void BM_CalcolaClick(benchmark::State& state)
-{
+void BM_CalcolaClick(benchmark::State& state) {
     velcaro::ui::ScriptedHost host;
     velcaro::app::Program program(host, BenchProgramDir());
     velcaro::app::StartOptions options;

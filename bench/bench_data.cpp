@@ -20,8 +20,7 @@ const char* const kFamilies[] = {"CASSONE METALLICO", "CASSA di LEGNO", "CASSETT
                                  "SCATOLA di CARTONE", "CONTENITORE in RETE"};
 
 // A program folder whose database holds 100 000 containers (made once per run).
-const std::string& BigProgramDir()
-{
+const std::string& BigProgramDir() {
     static const std::string dir = [] {
         std::string pattern = (fs::temp_directory_path() / "velcaro-bench-big-XXXXXX").string();
         const std::string d = mkdtemp(pattern.data());
@@ -32,12 +31,13 @@ const std::string& BigProgramDir()
             for (const std::string& sql : store::CreateTableSql(*def))
                 db->Exec(sql);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db->Handle(),
-                           "INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, Lunghezza, "
-                           "Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", "
-                           "\"Portata Massima\", Tara, Costo, NeedPallet) "
-                           "VALUES (?1, ?2, ?3, 800, 1200, 975, 760, 1160, 900, 500, 25.5, 40, 1)",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db->Handle(),
+            "INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, Lunghezza, "
+            "Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", "
+            "\"Portata Massima\", Tara, Costo, NeedPallet) "
+            "VALUES (?1, ?2, ?3, 800, 1200, 975, 760, 1160, 900, 500, 25.5, 40, 1)",
+            -1, &st, nullptr);
         for (int i = 0; i < 100000; ++i) {
             // Appended, not concatenated: GCC 12 warns falsely on "lit" + to_string at -O2.
             std::string code = "C";
@@ -59,8 +59,7 @@ const std::string& BigProgramDir()
     return dir;
 }
 
-void BM_OpenNineCursors(benchmark::State& state)
-{
+void BM_OpenNineCursors(benchmark::State& state) {
     data::TdmModuloDati dm(BigProgramDir());
     for (auto _ : state) {
         dm.OpenCursors();
@@ -72,8 +71,7 @@ void BM_OpenNineCursors(benchmark::State& state)
 }
 BENCHMARK(BM_OpenNineCursors)->Unit(benchmark::kMillisecond);
 
-void BM_ChooseFamilyRange(benchmark::State& state)
-{
+void BM_ChooseFamilyRange(benchmark::State& state) {
     data::TdmModuloDati dm(BigProgramDir());
     dm.OpenCursors();
     int i = 0;

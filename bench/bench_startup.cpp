@@ -8,14 +8,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <cstdio>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace {
 
-void BM_StartupToMainWindow(benchmark::State& state)
-{
+void BM_StartupToMainWindow(benchmark::State& state) {
     for (auto _ : state) {
         velcaro::qt::QtHost host;
         // A start-up that needs a message box is not the start-up being measured.
@@ -47,8 +46,7 @@ BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

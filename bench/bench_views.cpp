@@ -25,15 +25,13 @@ namespace fs = std::filesystem;
 using bench::CatalogueDir;
 using bench::Session;
 
-void PeakMemory(benchmark::State& state)
-{
+void PeakMemory(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_StartupToMainWindowShown(benchmark::State& state)
-{
+void BM_StartupToMainWindowShown(benchmark::State& state) {
     const std::string dir = CatalogueDir(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Session s(dir);
@@ -41,21 +39,30 @@ void BM_StartupToMainWindowShown(benchmark::State& state)
     }
     PeakMemory(state);
 }
-BENCHMARK(BM_StartupToMainWindowShown)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToMainWindowShown)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
-void BM_ChooseAFamily(benchmark::State& state)
-{
+void BM_ChooseAFamily(benchmark::State& state) {
     Session s(CatalogueDir(static_cast<int>(state.range(0))));
     const char* families[] = {"CASSA di LEGNO", "CASSONE METALLICO"};
     int n = 0;
     for (auto _ : state)
-        s.Choose(s.program->Window<velcaro::analysis::TMainForm>().cbCategorieContenitori, families[n++ % 2]);
+        s.Choose(s.program->Window<velcaro::analysis::TMainForm>().cbCategorieContenitori,
+                 families[n++ % 2]);
     PeakMemory(state);
 }
-BENCHMARK(BM_ChooseAFamily)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ChooseAFamily)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
-void BM_CalcolaClickToQuantityWindowPainted(benchmark::State& state)
-{
+void BM_CalcolaClickToQuantityWindowPainted(benchmark::State& state) {
     Session s(CatalogueDir(0));
     auto& main = s.program->Window<velcaro::analysis::TMainForm>();
     s.Choose(main.cbCategorieContenitori, "CASSA di LEGNO");
@@ -81,13 +88,15 @@ void BM_CalcolaClickToQuantityWindowPainted(benchmark::State& state)
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_CalcolaClickToQuantityWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CalcolaClickToQuantityWindowPainted)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The whole summary export after a calculation, with every view alive: the progress window
 // shown and painted at each step, the main window disabled and enabled again, the workbook
 // written, the closing question answered No.
-void BM_WholeExportThroughTheViews(benchmark::State& state)
-{
+void BM_WholeExportThroughTheViews(benchmark::State& state) {
     Session s(CatalogueDir(0));
     auto& main = s.program->Window<velcaro::analysis::TMainForm>();
     s.Choose(main.cbCategorieContenitori, "CASSA di LEGNO");
@@ -113,8 +122,7 @@ BENCHMARK(BM_WholeExportThroughTheViews)->Unit(benchmark::kMillisecond)->Iterati
 
 using namespace velcaro;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     scenario::QuietOffscreenNotes();
     QApplication app(argc, argv);

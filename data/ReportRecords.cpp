@@ -2,8 +2,7 @@
 
 namespace velcaro::data {
 
-std::vector<RecordField> RecordFields(const AnalysisState& s)
-{
+std::vector<RecordField> RecordFields(const AnalysisState& s) {
     std::vector<RecordField> all;
     auto add = [&all](const char* record, const char* field, const char* cell, RecordValue v) {
         all.push_back({record, field, std::move(v), cell});
@@ -39,8 +38,7 @@ std::vector<RecordField> RecordFields(const AnalysisState& s)
 }
 
 std::optional<RecordValue> ReadRecordField(const AnalysisState& state, const std::string& record,
-                                           const std::string& field)
-{
+                                           const std::string& field) {
     for (RecordField& f : RecordFields(state))
         if (f.record == record && f.field == field)
             return std::move(f.value);

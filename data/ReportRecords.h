@@ -16,19 +16,19 @@ namespace velcaro::data {
 // values are all made from these lists, so a field added here reaches all three.
 #define VELCARO_RECORD_MEMBER(type, name, cell) type name{};
 
-#define VELCARO_EXCEL_CONTENITORE(F) \
-    F(std::string, Famiglia, "B4") \
-    F(std::string, Contenitore, "B5") \
-    F(double, Costo, "D6") \
-    F(std::int32_t, LarghezzaEsterna, "D8") \
-    F(std::int32_t, LunghezzaEsterna, "D9") \
-    F(std::int32_t, AltezzaEsterna, "D10") \
-    F(std::int32_t, LarghezzaUtile, "E8") \
-    F(std::int32_t, LunghezzaUtile, "E9") \
-    F(std::int32_t, AltezzaUtile, "E10") \
-    F(std::int32_t, Tara, "D12") \
-    F(std::int32_t, PortataMax, "D13") \
-    F(std::int32_t, PezziContenitore, "D14") \
+#define VELCARO_EXCEL_CONTENITORE(F)            \
+    F(std::string, Famiglia, "B4")              \
+    F(std::string, Contenitore, "B5")           \
+    F(double, Costo, "D6")                      \
+    F(std::int32_t, LarghezzaEsterna, "D8")     \
+    F(std::int32_t, LunghezzaEsterna, "D9")     \
+    F(std::int32_t, AltezzaEsterna, "D10")      \
+    F(std::int32_t, LarghezzaUtile, "E8")       \
+    F(std::int32_t, LunghezzaUtile, "E9")       \
+    F(std::int32_t, AltezzaUtile, "E10")        \
+    F(std::int32_t, Tara, "D12")                \
+    F(std::int32_t, PortataMax, "D13")          \
+    F(std::int32_t, PezziContenitore, "D14")    \
     F(std::int32_t, ContenitoriImpilati, "D16") \
     F(std::int32_t, ContenitoriStivati, "D17")
 
@@ -36,55 +36,55 @@ struct TExcelContenitore {
     VELCARO_EXCEL_CONTENITORE(VELCARO_RECORD_MEMBER)
 };
 
-#define VELCARO_EXCEL_TRAMEZZI(F) \
+#define VELCARO_EXCEL_TRAMEZZI(F)     \
     F(std::string, Considerare, "I4") \
-    F(std::int32_t, Spessore, "I5") \
+    F(std::int32_t, Spessore, "I5")   \
     F(std::int32_t, Grammatura, "I6") \
-    F(std::string, Famiglia, "G7") \
-    F(std::string, Tipo, "G8") \
-    F(double, Costo, "I9") \
-    F(std::string, Fondo, "I11") \
-    F(std::string, Testa, "I12") \
+    F(std::string, Famiglia, "G7")    \
+    F(std::string, Tipo, "G8")        \
+    F(double, Costo, "I9")            \
+    F(std::string, Fondo, "I11")      \
+    F(std::string, Testa, "I12")      \
     F(std::int32_t, NumeroTramezzi, "I13")
 
 struct TExcelTramezzi {
     VELCARO_EXCEL_TRAMEZZI(VELCARO_RECORD_MEMBER)
 };
 
-#define VELCARO_EXCEL_PALLET(F) \
-    F(std::string, Famiglia, "K4") \
-    F(std::string, Pallet, "K5") \
-    F(double, Costo, "M6") \
-    F(std::int32_t, Larghezza, "M8") \
-    F(std::int32_t, Lunghezza, "M9") \
-    F(std::int32_t, Altezza, "M10") \
-    F(std::int32_t, Tara, "M12") \
-    F(std::int32_t, PortataMax, "M13") \
+#define VELCARO_EXCEL_PALLET(F)                   \
+    F(std::string, Famiglia, "K4")                \
+    F(std::string, Pallet, "K5")                  \
+    F(double, Costo, "M6")                        \
+    F(std::int32_t, Larghezza, "M8")              \
+    F(std::int32_t, Lunghezza, "M9")              \
+    F(std::int32_t, Altezza, "M10")               \
+    F(std::int32_t, Tara, "M12")                  \
+    F(std::int32_t, PortataMax, "M13")            \
     F(std::int32_t, ImballoPallet1Imballo, "M15") \
-    F(std::int32_t, ImballoPallet1Pallet, "N15") \
+    F(std::int32_t, ImballoPallet1Pallet, "N15")  \
     F(std::int32_t, ImballoPallet2Imballo, "M16") \
-    F(std::int32_t, ImballoPallet2Pallet, "N16") \
-    F(std::int32_t, ColliPallet, "M17") \
-    F(std::int32_t, PalletMezzo1Pallet, "M19") \
-    F(std::int32_t, PalletMezzo1Mezzo, "N19") \
-    F(std::int32_t, PalletMezzo2Pallet, "M20") \
-    F(std::int32_t, PalletMezzo2Mezzo, "N20") \
-    F(std::int32_t, PalletImpilati, "M21") \
-    F(std::int32_t, PalletStiva, "M22") \
-    F(std::int32_t, ColliPiano, "M24") \
-    F(std::int32_t, NumeroPiani, "M25") \
-    F(std::int32_t, AltezzaPallet, "M26") \
+    F(std::int32_t, ImballoPallet2Pallet, "N16")  \
+    F(std::int32_t, ColliPallet, "M17")           \
+    F(std::int32_t, PalletMezzo1Pallet, "M19")    \
+    F(std::int32_t, PalletMezzo1Mezzo, "N19")     \
+    F(std::int32_t, PalletMezzo2Pallet, "M20")    \
+    F(std::int32_t, PalletMezzo2Mezzo, "N20")     \
+    F(std::int32_t, PalletImpilati, "M21")        \
+    F(std::int32_t, PalletStiva, "M22")           \
+    F(std::int32_t, ColliPiano, "M24")            \
+    F(std::int32_t, NumeroPiani, "M25")           \
+    F(std::int32_t, AltezzaPallet, "M26")         \
     F(std::int32_t, PezziPallet, "M28")
 
 struct TExcelPallet {
     VELCARO_EXCEL_PALLET(VELCARO_RECORD_MEMBER)
 };
 
-#define VELCARO_EXCEL_MEZZO(F) \
-    F(std::string, Descrizione, "P4") \
-    F(std::int32_t, Larghezza, "R5") \
-    F(std::int32_t, Lunghezza, "R6") \
-    F(std::int32_t, Altezza, "R7") \
+#define VELCARO_EXCEL_MEZZO(F)            \
+    F(std::string, Descrizione, "P4")     \
+    F(std::int32_t, Larghezza, "R5")      \
+    F(std::int32_t, Lunghezza, "R6")      \
+    F(std::int32_t, Altezza, "R7")        \
     F(std::int32_t, CostoTrasporto, "R8") \
     F(std::int32_t, TotalePezzi, "R9")
 
@@ -92,29 +92,29 @@ struct TExcelMezzo {
     VELCARO_EXCEL_MEZZO(VELCARO_RECORD_MEMBER)
 };
 
-#define VELCARO_EXCEL_COMPONENTE(F) \
-    F(std::int32_t, Peso, "R13") \
-    F(std::int32_t, Larghezza, "R14") \
-    F(std::int32_t, Lunghezza, "R15") \
-    F(std::int32_t, Altezza, "R16") \
-    F(std::int32_t, CompenetraLarghezza, "R18") \
-    F(std::int32_t, CompenetraLunghezza, "R19") \
-    F(std::int32_t, CompenetraAltezza, "R20") \
-    F(std::int32_t, PezzoA, "R22") \
-    F(std::int32_t, ContenitoreA, "S22") \
-    F(std::int32_t, PezzoB, "R23") \
-    F(std::int32_t, ContenitoreB, "S23") \
-    F(std::int32_t, PezzoH, "R24") \
-    F(std::int32_t, ContenitoreH, "S24") \
-    F(std::int32_t, PezziPianta, "R26") \
-    F(std::int32_t, PezziUltimoStrato, "R27") \
+#define VELCARO_EXCEL_COMPONENTE(F)               \
+    F(std::int32_t, Peso, "R13")                  \
+    F(std::int32_t, Larghezza, "R14")             \
+    F(std::int32_t, Lunghezza, "R15")             \
+    F(std::int32_t, Altezza, "R16")               \
+    F(std::int32_t, CompenetraLarghezza, "R18")   \
+    F(std::int32_t, CompenetraLunghezza, "R19")   \
+    F(std::int32_t, CompenetraAltezza, "R20")     \
+    F(std::int32_t, PezzoA, "R22")                \
+    F(std::int32_t, ContenitoreA, "S22")          \
+    F(std::int32_t, PezzoB, "R23")                \
+    F(std::int32_t, ContenitoreB, "S23")          \
+    F(std::int32_t, PezzoH, "R24")                \
+    F(std::int32_t, ContenitoreH, "S24")          \
+    F(std::int32_t, PezziPianta, "R26")           \
+    F(std::int32_t, PezziUltimoStrato, "R27")     \
     F(std::int32_t, SpazioLiberoLarghezza, "R29") \
     F(std::int32_t, SpazioLiberoLunghezza, "R30") \
-    F(std::int32_t, SpazioLiberoAltezza, "R31") \
-    F(std::int32_t, PezziStrato, "R33") \
-    F(std::int32_t, NumeroStrati, "R34") \
-    F(double, CaricoDistribuito, "R35") \
-    F(double, PesoNetto, "R36") \
+    F(std::int32_t, SpazioLiberoAltezza, "R31")   \
+    F(std::int32_t, PezziStrato, "R33")           \
+    F(std::int32_t, NumeroStrati, "R34")          \
+    F(double, CaricoDistribuito, "R35")           \
+    F(double, PesoNetto, "R36")                   \
     F(std::int32_t, PesoLordo, "R37")
 
 struct TExcelComponente {

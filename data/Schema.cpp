@@ -9,22 +9,27 @@ using store::TableDef;
 
 namespace {
 
-FieldDef Auto(const char* name) { return {name, FieldType::AutoInc, 0, false}; }
-FieldDef Text(const char* name, int size, bool required = false)
-{
+FieldDef Auto(const char* name) {
+    return {name, FieldType::AutoInc, 0, false};
+}
+FieldDef Text(const char* name, int size, bool required = false) {
     return {name, FieldType::String, size, required};
 }
-FieldDef Num(const char* name, bool required = false) { return {name, FieldType::Float, 0, required}; }
-FieldDef Int(const char* name) { return {name, FieldType::Integer, 0, false}; }
+FieldDef Num(const char* name, bool required = false) {
+    return {name, FieldType::Float, 0, required};
+}
+FieldDef Int(const char* name) {
+    return {name, FieldType::Integer, 0, false};
+}
 
-IndexDef PrimaryOnId() { return IndexDef{"", {{"ID", false}}, false, true}; }
-IndexDef CaseInsensitive(const char* name, const char* field)
-{
+IndexDef PrimaryOnId() {
+    return IndexDef{"", {{"ID", false}}, false, true};
+}
+IndexDef CaseInsensitive(const char* name, const char* field) {
     return IndexDef{name, {{field, false}}, true, false};
 }
 
-TableDef MakeContenitori()
-{
+TableDef MakeContenitori() {
     TableDef t;
     t.name = "Contenitori";
     t.fields = {Auto("ID"),
@@ -47,8 +52,7 @@ TableDef MakeContenitori()
     return t;
 }
 
-TableDef MakePallet()
-{
+TableDef MakePallet() {
     TableDef t;
     t.name = "Pallet";
     t.fields = {Auto("ID"),
@@ -70,8 +74,7 @@ TableDef MakePallet()
     return t;
 }
 
-TableDef MakeSeparatori()
-{
+TableDef MakeSeparatori() {
     TableDef t;
     t.name = "Separatori";
     t.fields = {Text("Codice", 8, true),
@@ -90,18 +93,16 @@ TableDef MakeSeparatori()
     return t;
 }
 
-TableDef MakeAutomezzi()
-{
+TableDef MakeAutomezzi() {
     TableDef t;
     t.name = "Automezzi";
-    t.fields = {Auto("ID"),         Text("Codice", 8), Text("Descrizione", 40),
-                Num("Lunghezza"),   Num("Larghezza"),  Num("Altezza")};
+    t.fields = {Auto("ID"),       Text("Codice", 8), Text("Descrizione", 40),
+                Num("Lunghezza"), Num("Larghezza"),  Num("Altezza")};
     t.primary = PrimaryOnId();
     return t;
 }
 
-TableDef MakeCalcoli()
-{
+TableDef MakeCalcoli() {
     TableDef t;
     t.name = "Calcoli";
     for (const char* f : {"ID", "ContenitoreA", "ContenitoreB", "ContenitoreH", "PezzoA", "PezzoB",
@@ -114,8 +115,7 @@ TableDef MakeCalcoli()
     return t;
 }
 
-TableDef MakeAppoggioStrati()
-{
+TableDef MakeAppoggioStrati() {
     TableDef t;
     t.name = "AppoggioStrati";
     t.fields = {Int("NumeroStrati")};
@@ -125,22 +125,32 @@ TableDef MakeAppoggioStrati()
 } // namespace
 
 // Each definition is made once, on first use, and lives for the whole run.
-template <TableDef (*Make)()> const TableDef& Once()
-{
+template <TableDef (*Make)()> const TableDef& Once() {
     static const TableDef def = Make();
     return def;
 }
 
-const TableDef& ContenitoriDef() { return Once<MakeContenitori>(); }
-const TableDef& PalletDef() { return Once<MakePallet>(); }
-const TableDef& SeparatoriDef() { return Once<MakeSeparatori>(); }
-const TableDef& AutomezziDef() { return Once<MakeAutomezzi>(); }
-const TableDef& CalcoliDef() { return Once<MakeCalcoli>(); }
-const TableDef& AppoggioStratiDef() { return Once<MakeAppoggioStrati>(); }
+const TableDef& ContenitoriDef() {
+    return Once<MakeContenitori>();
+}
+const TableDef& PalletDef() {
+    return Once<MakePallet>();
+}
+const TableDef& SeparatoriDef() {
+    return Once<MakeSeparatori>();
+}
+const TableDef& AutomezziDef() {
+    return Once<MakeAutomezzi>();
+}
+const TableDef& CalcoliDef() {
+    return Once<MakeCalcoli>();
+}
+const TableDef& AppoggioStratiDef() {
+    return Once<MakeAppoggioStrati>();
+}
 
-std::vector<const TableDef*> AllTables()
-{
-    return {&ContenitoriDef(), &PalletDef(),   &SeparatoriDef(),
+std::vector<const TableDef*> AllTables() {
+    return {&ContenitoriDef(), &PalletDef(),  &SeparatoriDef(),
             &AutomezziDef(),   &CalcoliDef(), &AppoggioStratiDef()};
 }
 

@@ -23,12 +23,13 @@ TdmModuloDati::TdmModuloDati(std::string programDir)
       tbAppoggioStrati(nullptr, "AppoggioStrati.db", AppoggioStratiDef()),
       dsContenitori(&tbContenitori), dsContenitoriAppoggio(&tbContenitoriAppoggio),
       dsPallet(&tbPallet), dsPalletAppoggio(&tbPalletAppoggio), dsSeparatori(&tbSeparatori),
-      dsSeparatoriAppoggio(&tbSeparatoriAppoggio), dsAutomezzi(&tbAutomezzi),
-      dsCalcoli(&tbCalcoli), dsAppoggioStrati(&tbAppoggioStrati),
-      programDir_(std::move(programDir)), dbPath_(programDir_ + "/Dati/Velcaro.db")
-{
-    tbContenitoriVolumeInterno = &tbContenitori.AddCalculatedField("VolumeInterno", FieldType::Float);
-    tbContenitoriVolumeEsterno = &tbContenitori.AddCalculatedField("VolumeEsterno", FieldType::Float);
+      dsSeparatoriAppoggio(&tbSeparatoriAppoggio), dsAutomezzi(&tbAutomezzi), dsCalcoli(&tbCalcoli),
+      dsAppoggioStrati(&tbAppoggioStrati), programDir_(std::move(programDir)),
+      dbPath_(programDir_ + "/Dati/Velcaro.db") {
+    tbContenitoriVolumeInterno =
+        &tbContenitori.AddCalculatedField("VolumeInterno", FieldType::Float);
+    tbContenitoriVolumeEsterno =
+        &tbContenitori.AddCalculatedField("VolumeEsterno", FieldType::Float);
     tbAutomezziVolume = &tbAutomezzi.AddCalculatedField("Volume", FieldType::Float);
     tbCalcoliCarico = &tbCalcoli.AddCalculatedField("Carico", FieldType::Float);
     tbCalcoliCaricoSaturo = &tbCalcoli.AddCalculatedField("CaricoSaturo", FieldType::Float);
@@ -64,10 +65,11 @@ TdmModuloDati::TdmModuloDati(std::string programDir)
     }
 }
 
-TdmModuloDati::~TdmModuloDati() { CloseCursors(); }
+TdmModuloDati::~TdmModuloDati() {
+    CloseCursors();
+}
 
-void TdmModuloDati::BindFields()
-{
+void TdmModuloDati::BindFields() {
     // tbContenitori
     tbContenitoriID = &tbContenitori.FieldByName("ID");
     tbContenitoriCodice = &tbContenitori.FieldByName("Codice");
@@ -96,7 +98,8 @@ void TdmModuloDati::BindFields()
     tbContenitoriAppoggioLunghezzaUtile = &tbContenitoriAppoggio.FieldByName("Lunghezza Utile");
     tbContenitoriAppoggioAltezzaUtile = &tbContenitoriAppoggio.FieldByName("Altezza Utile");
     tbContenitoriAppoggioPortataMassima = &tbContenitoriAppoggio.FieldByName("Portata Massima");
-    tbContenitoriAppoggioPesoMovimentabile = &tbContenitoriAppoggio.FieldByName("Peso Movimentabile");
+    tbContenitoriAppoggioPesoMovimentabile =
+        &tbContenitoriAppoggio.FieldByName("Peso Movimentabile");
     tbContenitoriAppoggioTara = &tbContenitoriAppoggio.FieldByName("Tara");
     tbContenitoriAppoggioCosto = &tbContenitoriAppoggio.FieldByName("Costo");
     tbContenitoriAppoggioNeedPallet = &tbContenitoriAppoggio.FieldByName("NeedPallet");
@@ -174,8 +177,7 @@ void TdmModuloDati::BindFields()
     tbAppoggioStratiNumeroStrati = &tbAppoggioStrati.FieldByName("NumeroStrati");
 }
 
-void TdmModuloDati::SetDisplayFormats()
-{
+void TdmModuloDati::SetDisplayFormats() {
     for (store::Field* f :
          {tbContenitoriID, tbContenitoriLarghezza, tbContenitoriLunghezza, tbContenitoriAltezza,
           tbContenitoriLarghezzaUtile, tbContenitoriLunghezzaUtile, tbContenitoriAltezzaUtile,
@@ -186,7 +188,8 @@ void TdmModuloDati::SetDisplayFormats()
     tbContenitoriVolumeInterno->SetDisplayFormat("0.0#,#");
     tbContenitoriVolumeEsterno->SetDisplayFormat("0.0#,#");
 
-    for (store::Field* f : {tbAutomezziID, tbAutomezziLunghezza, tbAutomezziLarghezza, tbAutomezziAltezza})
+    for (store::Field* f :
+         {tbAutomezziID, tbAutomezziLunghezza, tbAutomezziLarghezza, tbAutomezziAltezza})
         f->SetDisplayFormat("#,#");
     tbAutomezziVolume->SetDisplayFormat("0.0#,#");
 
@@ -206,15 +209,15 @@ void TdmModuloDati::SetDisplayFormats()
     tbSeparatoriSpessore->SetDisplayWidth(5);
 }
 
-std::vector<Table*> TdmModuloDati::CursorsInOpeningOrder()
-{
-    return {&tbContenitori, &tbContenitoriAppoggio, &tbAutomezzi,
-            &tbSeparatori,  &tbSeparatoriAppoggio,  &tbCalcoli,
-            &tbAppoggioStrati, &tbPallet,           &tbPalletAppoggio};
+std::vector<Table*> TdmModuloDati::CursorsInOpeningOrder() {
+    return {&tbContenitori,        &tbContenitoriAppoggio,
+            &tbAutomezzi,          &tbSeparatori,
+            &tbSeparatoriAppoggio, &tbCalcoli,
+            &tbAppoggioStrati,     &tbPallet,
+            &tbPalletAppoggio};
 }
 
-void TdmModuloDati::EnsureDatabase()
-{
+void TdmModuloDati::EnsureDatabase() {
     if (db_)
         return;
     db_ = store::Database::Open(dbPath_);
@@ -222,8 +225,7 @@ void TdmModuloDati::EnsureDatabase()
         t->SetDatabase(db_);
 }
 
-void TdmModuloDati::OpenCursors()
-{
+void TdmModuloDati::OpenCursors() {
     EnsureDatabase();
     // A damaged page may read as fewer records rather than as an error: say so before the
     // user works on the catalogue. The check stays within the start-up's budget.
@@ -233,8 +235,7 @@ void TdmModuloDati::OpenCursors()
         t->Open();
 }
 
-void TdmModuloDati::CloseCursors()
-{
+void TdmModuloDati::CloseCursors() {
     for (Table* t : CursorsInOpeningOrder()) {
         try {
             t->Close();
@@ -245,8 +246,7 @@ void TdmModuloDati::CloseCursors()
     }
 }
 
-Table* TdmModuloDati::FindCursor(const std::string& name)
-{
+Table* TdmModuloDati::FindCursor(const std::string& name) {
     static const std::pair<const char*, Table TdmModuloDati::*> cursors[] = {
         {"tbContenitori", &TdmModuloDati::tbContenitori},
         {"tbContenitoriAppoggio", &TdmModuloDati::tbContenitoriAppoggio},
@@ -263,8 +263,7 @@ Table* TdmModuloDati::FindCursor(const std::string& name)
     return nullptr;
 }
 
-store::DataSource* TdmModuloDati::FindDataSource(const std::string& name)
-{
+store::DataSource* TdmModuloDati::FindDataSource(const std::string& name) {
     static const std::pair<const char*, store::DataSource TdmModuloDati::*> sources[] = {
         {"dsContenitori", &TdmModuloDati::dsContenitori},
         {"dsContenitoriAppoggio", &TdmModuloDati::dsContenitoriAppoggio},
@@ -283,16 +282,14 @@ store::DataSource* TdmModuloDati::FindDataSource(const std::string& name)
 
 // long double keeps the intermediate products in extended precision, as the
 // catalogue's figures were always computed; only the result is rounded to double.
-double ExternalVolume(double lunghezza, double larghezza, double altezza)
-{
+double ExternalVolume(double lunghezza, double larghezza, double altezza) {
     const long double v = (static_cast<long double>(lunghezza) / 1000) *
                           (static_cast<long double>(larghezza) / 1000) *
                           (static_cast<long double>(altezza) / 1000);
     return static_cast<double>(v);
 }
 
-double InternalVolume(double lunghezzaUtile, double larghezzaUtile, double altezzaUtile)
-{
+double InternalVolume(double lunghezzaUtile, double larghezzaUtile, double altezzaUtile) {
     const long double v =
         ((((static_cast<long double>(lunghezzaUtile) / 1000) * larghezzaUtile) / 1000) *
          altezzaUtile) /
@@ -300,17 +297,16 @@ double InternalVolume(double lunghezzaUtile, double larghezzaUtile, double altez
     return static_cast<double>(v);
 }
 
-void TdmModuloDati::tbContenitoriCalcFields(Table& /*dataSet*/)
-{
-    tbContenitoriVolumeEsterno->SetAsFloat(ExternalVolume(
-        tbContenitoriLunghezza->AsFloat(), tbContenitoriLarghezza->AsFloat(), tbContenitoriAltezza->AsFloat()));
+void TdmModuloDati::tbContenitoriCalcFields(Table& /*dataSet*/) {
+    tbContenitoriVolumeEsterno->SetAsFloat(ExternalVolume(tbContenitoriLunghezza->AsFloat(),
+                                                          tbContenitoriLarghezza->AsFloat(),
+                                                          tbContenitoriAltezza->AsFloat()));
     tbContenitoriVolumeInterno->SetAsFloat(InternalVolume(tbContenitoriLunghezzaUtile->AsFloat(),
                                                           tbContenitoriLarghezzaUtile->AsFloat(),
                                                           tbContenitoriAltezzaUtile->AsFloat()));
 }
 
-void TdmModuloDati::tbAutomezziCalcFields(Table& /*dataSet*/)
-{
+void TdmModuloDati::tbAutomezziCalcFields(Table& /*dataSet*/) {
     tbAutomezziVolume->SetAsFloat(ExternalVolume(tbAutomezziLunghezza->AsFloat(),
                                                  tbAutomezziLarghezza->AsFloat(),
                                                  tbAutomezziAltezza->AsFloat()));
@@ -318,20 +314,25 @@ void TdmModuloDati::tbAutomezziCalcFields(Table& /*dataSet*/)
 
 // ---- the catalogue data sources -------------------------------------------------------------
 
-std::string TableStateText(store::DataSetState state)
-{
+std::string TableStateText(store::DataSetState state) {
     const char* what = "LETTURA";
     switch (state) {
-    case store::DataSetState::Edit: what = "MODIFICA"; break;
-    case store::DataSetState::Insert: what = "NUOVO RECORD"; break;
-    case store::DataSetState::SetKey: what = "FILTRA RECORD"; break;
-    default: break;
+    case store::DataSetState::Edit:
+        what = "MODIFICA";
+        break;
+    case store::DataSetState::Insert:
+        what = "NUOVO RECORD";
+        break;
+    case store::DataSetState::SetKey:
+        what = "FILTRA RECORD";
+        break;
+    default:
+        break;
     }
     return std::string("STATO della TABELLA:  ") + what;
 }
 
-int TdmModuloDati::CatalogueWrites(const store::Table& catalogue) const
-{
+int TdmModuloDati::CatalogueWrites(const store::Table& catalogue) const {
     const Table* tables[] = {&tbContenitori, &tbPallet, &tbSeparatori, &tbAutomezzi};
     for (int i = 0; i < 4; ++i)
         if (tables[i] == &catalogue)
@@ -339,8 +340,7 @@ int TdmModuloDati::CatalogueWrites(const store::Table& catalogue) const
     return 0;
 }
 
-void TdmModuloDati::AttachCatalogueWindow(store::DataSource& source, CatalogueWindowLink* window)
-{
+void TdmModuloDati::AttachCatalogueWindow(store::DataSource& source, CatalogueWindowLink* window) {
     if (&source == &dsContenitori)
         fTabellaContenitori_ = window;
     else if (&source == &dsPallet)
@@ -354,8 +354,7 @@ void TdmModuloDati::AttachCatalogueWindow(store::DataSource& source, CatalogueWi
 }
 
 // Windows are created after the data module: until a window is there, no text is set.
-void TdmModuloDati::ShowTableState(CatalogueWindowLink* window, store::DataSource& source)
-{
+void TdmModuloDati::ShowTableState(CatalogueWindowLink* window, store::DataSource& source) {
     if (window)
         window->ShowTableState(TableStateText(source.State()));
 }
@@ -364,8 +363,7 @@ void TdmModuloDati::ShowTableState(CatalogueWindowLink* window, store::DataSourc
 // record, the grid). No drops the edit: the record gets back its stored values, or the new
 // record goes, and the user is back on Codice. A move over an edit that changed nothing
 // writes nothing, so nothing is asked.
-void TdmModuloDati::ConfirmWrite(CatalogueWindowLink* window, store::DataSource& source)
-{
+void TdmModuloDati::ConfirmWrite(CatalogueWindowLink* window, store::DataSource& source) {
     Table* t = source.DataSet();
     if (!window || !t)
         return;
@@ -379,18 +377,42 @@ void TdmModuloDati::ConfirmWrite(CatalogueWindowLink* window, store::DataSource&
     window->FocusCodice();
 }
 
-void TdmModuloDati::dsContenitoriStateChange(store::DataSource& s) { ShowTableState(fTabellaContenitori_, s); }
-void TdmModuloDati::dsContenitoriUpdateData(store::DataSource& s) { ConfirmWrite(fTabellaContenitori_, s); }
-void TdmModuloDati::dsPalletStateChange(store::DataSource& s) { ShowTableState(fTabellaPallet_, s); }
-void TdmModuloDati::dsPalletUpdateData(store::DataSource& s) { ConfirmWrite(fTabellaPallet_, s); }
-void TdmModuloDati::dsSeparatoriStateChange(store::DataSource& s) { ShowTableState(fTabellaSeparatori_, s); }
-void TdmModuloDati::dsSeparatoriUpdateData(store::DataSource& s) { ConfirmWrite(fTabellaSeparatori_, s); }
-void TdmModuloDati::dsAutomezziStateChange(store::DataSource& s) { ShowTableState(fAutomezzi_, s); }
-void TdmModuloDati::dsAutomezziUpdateData(store::DataSource& s) { ConfirmWrite(fAutomezzi_, s); }
+void TdmModuloDati::dsContenitoriStateChange(store::DataSource& s) {
+    ShowTableState(fTabellaContenitori_, s);
+}
+void TdmModuloDati::dsContenitoriUpdateData(store::DataSource& s) {
+    ConfirmWrite(fTabellaContenitori_, s);
+}
+void TdmModuloDati::dsPalletStateChange(store::DataSource& s) {
+    ShowTableState(fTabellaPallet_, s);
+}
+void TdmModuloDati::dsPalletUpdateData(store::DataSource& s) {
+    ConfirmWrite(fTabellaPallet_, s);
+}
+void TdmModuloDati::dsSeparatoriStateChange(store::DataSource& s) {
+    ShowTableState(fTabellaSeparatori_, s);
+}
+void TdmModuloDati::dsSeparatoriUpdateData(store::DataSource& s) {
+    ConfirmWrite(fTabellaSeparatori_, s);
+}
+void TdmModuloDati::dsAutomezziStateChange(store::DataSource& s) {
+    ShowTableState(fAutomezzi_, s);
+}
+void TdmModuloDati::dsAutomezziUpdateData(store::DataSource& s) {
+    ConfirmWrite(fAutomezzi_, s);
+}
 
-void TdmModuloDati::tbContenitoriBeforePost(Table& t) { CheckContenitore(t); }
-void TdmModuloDati::tbPalletBeforePost(Table& t) { CheckPallet(t); }
-void TdmModuloDati::tbSeparatoriBeforePost(Table& t) { CheckSeparatore(t); }
-void TdmModuloDati::tbAutomezziBeforePost(Table& t) { CheckAutomezzo(t); }
+void TdmModuloDati::tbContenitoriBeforePost(Table& t) {
+    CheckContenitore(t);
+}
+void TdmModuloDati::tbPalletBeforePost(Table& t) {
+    CheckPallet(t);
+}
+void TdmModuloDati::tbSeparatoriBeforePost(Table& t) {
+    CheckSeparatore(t);
+}
+void TdmModuloDati::tbAutomezziBeforePost(Table& t) {
+    CheckAutomezzo(t);
+}
 
 } // namespace velcaro::data

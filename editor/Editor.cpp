@@ -14,8 +14,7 @@ namespace {
 // "Testo" is the user's data folder's once the program is installed.
 constexpr const char* kTextFolder = "..\\Velcaro\\Testo";
 
-catalogues::EditorSearchOptions SearchOptionsOf(const ui::FindOptions& o)
-{
+catalogues::EditorSearchOptions SearchOptionsOf(const ui::FindOptions& o) {
     return {o.down, o.matchCase, o.wholeWord};
 }
 
@@ -30,14 +29,16 @@ TfEditor::TfEditor(ui::Application& app)
       miTrova(*this, "miTrova", "&Trova"), miCerca(*this, "miCerca", "&Cerca..."),
       miCercaProssimo(*this, "miCercaProssimo", "Cerca &Prossimo", "F3"),
       miRimpiazza(*this, "miRimpiazza", "&Rimpiazza ..."), miTools(*this, "miTools", "Too&ls"),
-      miFont(*this, "miFont", "Font", "F3"),
-      SpeedButton1(*this, "SpeedButton1", "", false), SpeedButton2(*this, "SpeedButton2", "", false),
-      SpeedButton3(*this, "SpeedButton3", "", false), SpeedButton4(*this, "SpeedButton4", "", false),
-      SpeedButton5(*this, "SpeedButton5", "", false), SpeedButton6(*this, "SpeedButton6", "", false),
-      SpeedButton7(*this, "SpeedButton7", "", false), SpeedButton8(*this, "SpeedButton8", "", false),
+      miFont(*this, "miFont", "Font", "F3"), SpeedButton1(*this, "SpeedButton1", "", false),
+      SpeedButton2(*this, "SpeedButton2", "", false),
+      SpeedButton3(*this, "SpeedButton3", "", false),
+      SpeedButton4(*this, "SpeedButton4", "", false),
+      SpeedButton5(*this, "SpeedButton5", "", false),
+      SpeedButton6(*this, "SpeedButton6", "", false),
+      SpeedButton7(*this, "SpeedButton7", "", false),
+      SpeedButton8(*this, "SpeedButton8", "", false),
       SpeedButton9(*this, "SpeedButton9", "", false),
-      SpeedButton10(*this, "SpeedButton10", "", false), Memo1(*this, "Memo1")
-{
+      SpeedButton10(*this, "SpeedButton10", "", false), Memo1(*this, "Memo1") {
     SetHelpContext(13);
 
     MainMenu1.Add(miFile);
@@ -105,26 +106,25 @@ TfEditor::TfEditor(ui::Application& app)
     SpeedButton10.OnClick = [this] { SpeedButton10Click(); };
 }
 
-void TfEditor::FormCreate() { Memo1.SetText(""); }
+void TfEditor::FormCreate() {
+    Memo1.SetText("");
+}
 
 // A changed text is not closed without asking; the window keeps its text in any case. A
 // save that fails keeps the window open with its error shown.
-void TfEditor::FormClose(ui::CloseAction& action)
-{
+void TfEditor::FormClose(ui::CloseAction& action) {
     if (!Memo1.Modified())
         return;
-    const ui::DialogButton answer =
-        App().MessageDlg(ui::DialogKind::Warning,
-                         "File " + currentFile_ + " è stato modificato. Salvare il file?",
-                         {ui::DialogButton::Yes, ui::DialogButton::No, ui::DialogButton::Cancel});
+    const ui::DialogButton answer = App().MessageDlg(
+        ui::DialogKind::Warning, "File " + currentFile_ + " è stato modificato. Salvare il file?",
+        {ui::DialogButton::Yes, ui::DialogButton::No, ui::DialogButton::Cancel});
     if (answer == ui::DialogButton::Yes)
         miSalvaClick(); // closes even when the save dialog it opened was cancelled
     else if (answer != ui::DialogButton::No)
         action = ui::CloseAction::None;
 }
 
-void TfEditor::miNuovoClick()
-{
+void TfEditor::miNuovoClick() {
     Memo1.SetText("");
     Memo1.SetModified(false);
     currentFile_.clear();
@@ -132,8 +132,7 @@ void TfEditor::miNuovoClick()
 }
 
 // A file that cannot be read leaves the text and the current file as they were.
-void TfEditor::miApriClick()
-{
+void TfEditor::miApriClick() {
     ui::FileDialogOptions o;
     o.filter = "File di testo (*.txt)|*.txt";
     o.initialDir = App().ResolvePath(kTextFolder);
@@ -149,8 +148,7 @@ void TfEditor::miApriClick()
 }
 
 // Saving does not clear the modified state: closing still asks.
-void TfEditor::miSalvaClick()
-{
+void TfEditor::miSalvaClick() {
     if (currentFile_.empty()) {
         miSalvaConNomeClick();
         return;
@@ -158,8 +156,7 @@ void TfEditor::miSalvaClick()
     catalogues::WriteEditorText(currentFile_, currentFile_, Memo1.Text());
 }
 
-void TfEditor::miSalvaConNomeClick()
-{
+void TfEditor::miSalvaConNomeClick() {
     ui::FileDialogOptions o;
     o.filter = "Text Files (*.txt)|*.txt";
     o.defaultExt = "TXT";
@@ -173,36 +170,42 @@ void TfEditor::miSalvaConNomeClick()
     ShowFileCaption(*chosen);
 }
 
-void TfEditor::miStampaClick() { App().GetHost().PrintText(Caption(), Memo1.Text(), Memo1.Font()); }
+void TfEditor::miStampaClick() {
+    App().GetHost().PrintText(Caption(), Memo1.Text(), Memo1.Font());
+}
 
-void TfEditor::miExitClick() { Close(); }
+void TfEditor::miExitClick() {
+    Close();
+}
 
-void TfEditor::miCercaClick()
-{
+void TfEditor::miCercaClick() {
     App().GetHost().ShowFindDialog(*this, FindDialog1, *this);
     miCercaProssimo.SetEnabled(true);
 }
 
-void TfEditor::miCercaProssimoClick() { FindAction(FindDialog1); }
+void TfEditor::miCercaProssimoClick() {
+    FindAction(FindDialog1);
+}
 
-void TfEditor::miRimpiazzaClick() { App().GetHost().ShowReplaceDialog(*this, ReplaceDialog1, *this); }
+void TfEditor::miRimpiazzaClick() {
+    App().GetHost().ShowReplaceDialog(*this, ReplaceDialog1, *this);
+}
 
-void TfEditor::miFontClick()
-{
+void TfEditor::miFontClick() {
     if (const auto font = App().GetHost().FontDialog(Memo1.Font()))
         Memo1.SetFont(*font);
 }
 
-void TfEditor::SpeedButton10Click()
-{
+void TfEditor::SpeedButton10Click() {
     if (App().Help())
         App().Help()->ShowTopic("Editor");
 }
 
-void TfEditor::FindNext(const ui::FindOptions& o) { FindAction(o); }
+void TfEditor::FindNext(const ui::FindOptions& o) {
+    FindAction(o);
+}
 
-void TfEditor::FindAction(const ui::FindOptions& o)
-{
+void TfEditor::FindAction(const ui::FindOptions& o) {
     const auto found = catalogues::CercaTestoEditor(
         catalogues::ToMemoText(Memo1.Text()), {Memo1.SelStart(), Memo1.SelLength()},
         catalogues::ToMemoText(o.text), SearchOptionsOf(o));
@@ -213,15 +216,15 @@ void TfEditor::FindAction(const ui::FindOptions& o)
 }
 
 // A replaced text is a changed text: closing asks before it is lost.
-void TfEditor::Replace(const ui::FindOptions& o)
-{
+void TfEditor::Replace(const ui::FindOptions& o) {
     const std::u16string what = catalogues::ToMemoText(o.text);
     const std::u16string with = catalogues::ToMemoText(o.replaceWith);
     const catalogues::EditorSelection selection{Memo1.SelStart(), Memo1.SelLength()};
     const std::u16string text = catalogues::ToMemoText(Memo1.Text());
     const catalogues::EditorReplaceResult r =
-        o.replaceAll ? catalogues::ReplaceAll(text, selection, what, with, SearchOptionsOf(o))
-                     : catalogues::ReplaceAndFindNext(text, selection, what, with, SearchOptionsOf(o));
+        o.replaceAll
+            ? catalogues::ReplaceAll(text, selection, what, with, SearchOptionsOf(o))
+            : catalogues::ReplaceAndFindNext(text, selection, what, with, SearchOptionsOf(o));
     if (r.replaced > 0) {
         Memo1.SetText(catalogues::FromMemoText(r.text));
         Memo1.SetModified(true);
@@ -231,11 +234,12 @@ void TfEditor::Replace(const ui::FindOptions& o)
         NotFound(o.text);
 }
 
-void TfEditor::ShowFileCaption(const std::string& path)
-{
+void TfEditor::ShowFileCaption(const std::string& path) {
     SetCaption("File attivo - " + std::filesystem::path(path).filename().string());
 }
 
-void TfEditor::NotFound(const std::string& what) { App().ShowMessage("Non trovata \"" + what + "\"."); }
+void TfEditor::NotFound(const std::string& what) {
+    App().ShowMessage("Non trovata \"" + what + "\".");
+}
 
 } // namespace velcaro::editor

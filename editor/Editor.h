@@ -46,8 +46,8 @@ public:
     ui::MenuItem miFile, miNuovo, miApri, miSalva, miSalvaConNome, miStampa, miExit;
     ui::MenuItem miTrova, miCerca, miCercaProssimo, miRimpiazza;
     ui::MenuItem miTools, miFont;
-    ui::Button SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5,
-        SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton9, SpeedButton10;
+    ui::Button SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6,
+        SpeedButton7, SpeedButton8, SpeedButton9, SpeedButton10;
     ui::Memo Memo1;
 
     // What the find and replace dialogs show and keep between showings.

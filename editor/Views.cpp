@@ -10,8 +10,7 @@
 
 namespace velcaro::editor {
 
-std::unique_ptr<qt::AnyView> EditorWindow::MakeView(TfEditor& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> EditorWindow::MakeView(TfEditor& form, qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::fEditor, QMainWindow>(form, host);
     // The text found stays marked while the find dialog has the keyboard.
     QPalette palette = view->ui.Memo1->palette();

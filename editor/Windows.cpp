@@ -4,8 +4,7 @@
 
 namespace velcaro::editor {
 
-TfEditor& EditorWindow::Create(const data::Session& s)
-{
+TfEditor& EditorWindow::Create(const data::Session& s) {
     auto& form = s.app.Create<TfEditor>();
     s.app.Dispatch([&] { form.FormCreate(); });
     return form;

@@ -32,8 +32,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->backgroundBrush = QColor(255, 255, 0);
     }
@@ -51,8 +50,7 @@ constexpr int kAltezzaBarraStato = 24;
 
 // The plan of the row under the cursor and the side view the panel's buttons choose, at one
 // scale; the figures painted are noted on the panel for the scenario runner.
-void DressDrawingPanel(TfCalcoli& form, Ui::fCalcoli& ui, QDialog& w, QuantityView& view)
-{
+void DressDrawingPanel(TfCalcoli& form, Ui::fCalcoli& ui, QDialog& w, QuantityView& view) {
     drawings::qt::PannelloDisegni* panel = ui.pbDisegno;
     panel->ImpostaMessaggio(QStringLiteral("Nessuna soluzione da disegnare"));
     auto* fianco = new QButtonGroup(&w);
@@ -72,23 +70,22 @@ void DressDrawingPanel(TfCalcoli& form, Ui::fCalcoli& ui, QDialog& w, QuantityVi
                                                      : drawings::FiancoContenitoreA(*d)};
     });
     QObject::connect(fianco, &QButtonGroup::buttonToggled, panel, [panel] { panel->update(); });
-    view.disegno = std::make_unique<qt::Observation>(
-        [&form](int id) { form.UnobserveDisegno(id); },
-        form.ObserveDisegno([panel] { panel->update(); }));
+    view.disegno =
+        std::make_unique<qt::Observation>([&form](int id) { form.UnobserveDisegno(id); },
+                                          form.ObserveDisegno([panel] { panel->update(); }));
 
     // The panel can be hidden: the window is then as wide as its controls need, and the
     // status bar as wide as the window.
     drawings::qt::PannelloNascondibile(w, *ui.tbDisegno, *ui.pnDisegno, kLarghezzaSenzaDisegno,
                                        kLarghezzaConDisegno, [&ui](int larghezza) {
-                                           ui.sbCalcoli->setGeometry(
-                                               0, kAltezza - kAltezzaBarraStato, larghezza,
-                                               kAltezzaBarraStato);
+                                           ui.sbCalcoli->setGeometry(0,
+                                                                     kAltezza - kAltezzaBarraStato,
+                                                                     larghezza, kAltezzaBarraStato);
                                        });
 }
 } // namespace
 
-std::unique_ptr<qt::AnyView> QuantityWindow::MakeView(TfCalcoli& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> QuantityWindow::MakeView(TfCalcoli& form, qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::fCalcoli, QDialog, QuantityView>(form, host);
     Ui::fCalcoli& ui = view->ui;
     QDialog& w = *view->window;
@@ -124,8 +121,7 @@ std::unique_ptr<qt::AnyView> QuantityWindow::MakeView(TfCalcoli& form, qt::QtHos
     return view;
 }
 
-std::unique_ptr<qt::AnyView> LastLayerWindow::MakeView(TfUltimoStrato& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> LastLayerWindow::MakeView(TfUltimoStrato& form, qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::fUltimoStrato, QDialog>(form, host);
     qt::DialogCaptionButtons(*view->window);
     qt::WhiteOnGreen(form.lePortata, view->ui.lePortata);

@@ -7,8 +7,7 @@
 
 namespace velcaro::quantities {
 
-TfCalcoli& QuantityWindow::Create(const data::Session& s)
-{
+TfCalcoli& QuantityWindow::Create(const data::Session& s) {
     // The quantity window writes its choice into the main window's boxes.
     auto& form = s.app.Create<TfCalcoli>(s.dm, s.state, s.app.Get<analysis::TMainForm>());
     s.app.Dispatch([&] { form.FormCreate(); });
@@ -16,6 +15,8 @@ TfCalcoli& QuantityWindow::Create(const data::Session& s)
 }
 
 // No creation handler: the quantity window fills it each time it is shown.
-TfUltimoStrato& LastLayerWindow::Create(const data::Session& s) { return s.app.Create<TfUltimoStrato>(); }
+TfUltimoStrato& LastLayerWindow::Create(const data::Session& s) {
+    return s.app.Create<TfUltimoStrato>();
+}
 
 } // namespace velcaro::quantities

@@ -125,7 +125,9 @@ TfCalcoli::TfCalcoli(ui::Application& app, data::TdmModuloDati& dmRef, data::Ana
     cbAggiungereStrato.OnClick = [this] { cbAggiungereStratoClick(); };
 }
 
-TfUltimoStrato* TfCalcoli::UltimoStrato() const { return App().Find<TfUltimoStrato>(); }
+TfUltimoStrato* TfCalcoli::UltimoStrato() const {
+    return App().Find<TfUltimoStrato>();
+}
 
 TfCalcoli::~TfCalcoli() {
     // The cursor lives on (the main window closes it later): it must not call back into a
@@ -154,12 +156,11 @@ void TfCalcoli::FormCreate() {
 // post, a refresh, a filling stored or removed).
 void TfCalcoli::SeguiDisegno() {
     const auto notifica = [this] { disegno_.Notify(); };
-    for (ui::Control* c : {static_cast<ui::Control*>(&seModificaStrati),
-                           static_cast<ui::Control*>(&eQtaVuotoTOTALE),
-                           static_cast<ui::Control*>(&leSpazioAvanzatoH),
-                           static_cast<ui::Control*>(&cbUltimoStrato),
-                           static_cast<ui::Control*>(&seUltimoStrato),
-                           static_cast<ui::Control*>(&cbAggiungereStrato)})
+    for (ui::Control* c :
+         {static_cast<ui::Control*>(&seModificaStrati), static_cast<ui::Control*>(&eQtaVuotoTOTALE),
+          static_cast<ui::Control*>(&leSpazioAvanzatoH), static_cast<ui::Control*>(&cbUltimoStrato),
+          static_cast<ui::Control*>(&seUltimoStrato),
+          static_cast<ui::Control*>(&cbAggiungereStrato)})
         c->Observe(notifica);
     store::DataSource::Listener ascolto;
     ascolto.stateChanged = notifica;

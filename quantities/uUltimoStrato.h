@@ -24,7 +24,6 @@ public:
     // solution row leaves it alone, unticking "Aggiungere" clears it.
     void Svuota(const std::string& portata, bool tramezziConsiderati, bool ancheCarico);
 
-
     ui::Edit lePeso, lePrimiStrati, leUltimiStrati, leTramezzi, leCarico;
     ui::Image iSemaforo;
     ui::Edit lePortata;

@@ -12,36 +12,31 @@ namespace velcaro::report {
 
 // ---- the list of steps --------------------------------------------------------------------
 
-StepList::StepList(ui::Form& f, std::string name) : ListView(f, std::move(name))
-{
+StepList::StepList(ui::Form& f, std::string name) : ListView(f, std::move(name)) {
     std::vector<std::vector<std::string>> rows;
     for (const char* caption : kStepCaptions)
         rows.push_back({caption});
     SetRows(std::move(rows));
 }
 
-bool StepList::Checked(int line) const
-{
+bool StepList::Checked(int line) const {
     return line >= 0 && line < static_cast<int>(checked_.size()) &&
            checked_[static_cast<size_t>(line)];
 }
 
-void StepList::SetChecked(int line, bool on)
-{
+void StepList::SetChecked(int line, bool on) {
     if (line < 0 || line >= static_cast<int>(checked_.size()))
         return;
     checked_[static_cast<size_t>(line)] = on;
     Changed();
 }
 
-void StepList::UncheckAll()
-{
+void StepList::UncheckAll() {
     checked_.fill(false);
     Changed();
 }
 
-std::optional<std::string> StepList::Property(const std::string& name) const
-{
+std::optional<std::string> StepList::Property(const std::string& name) const {
     if (name != "checked" && name != "items")
         return ListView::Property(name);
     std::string joined;
@@ -57,8 +52,7 @@ std::optional<std::string> StepList::Property(const std::string& name) const
 
 // ---- times --------------------------------------------------------------------------------
 
-std::string FormatHms(double seconds)
-{
+std::string FormatHms(double seconds) {
     long long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
     whole %= 24LL * 60 * 60;
     const std::string& sep = text::Regional().timeSeparator;
@@ -69,8 +63,7 @@ std::string FormatHms(double seconds)
     return std::string(part[0]) + sep + part[1] + sep + part[2];
 }
 
-std::string RemainingText(int position, int maximum, double elapsedSeconds)
-{
+std::string RemainingText(int position, int maximum, double elapsedSeconds) {
     if (position <= maximum / 10 || position > maximum) {
         const std::string& sep = text::Regional().timeSeparator;
         return "??" + sep + "??" + sep + "??";
@@ -83,16 +76,14 @@ std::string RemainingText(int position, int maximum, double elapsedSeconds)
 // ---- the window ---------------------------------------------------------------------------
 
 TProgress::TProgress(ui::Application& app)
-    : Form(app, "Progress", "Visualizza progressione cicli..."),
-      Now([] {
+    : Form(app, "Progress", "Visualizza progressione cicli..."), Now([] {
           using namespace std::chrono;
           return duration<double>(steady_clock::now().time_since_epoch()).count();
       }),
       Panel2(*this, "Panel2", "CREAZIONE REPORT in EXCEL"), lvAvanzamento(*this, "lvAvanzamento"),
       cmStop(*this, "cmStop", "STOP"), fdVal(*this, "fdVal", "0"), fdMax(*this, "fdMax", "/ 100"),
       Gauge(*this, "Gauge"), fdElapsed(*this, "fdElapsed", "00:00:00"),
-      fdRest(*this, "fdRest", "00:00:00")
-{
+      fdRest(*this, "fdRest", "00:00:00") {
     cmStop.SetDefault(true);
     OnActivate = [this] { FormActivate(); };
     cmStop.OnClick = [this] { cmStopClick(); };
@@ -101,25 +92,26 @@ TProgress::TProgress(ui::Application& app)
 
 TProgress::~TProgress() = default;
 
-void TProgress::FormCreate() { StopRichiesto = false; }
+void TProgress::FormCreate() {
+    StopRichiesto = false;
+}
 
-void TProgress::FormActivate()
-{
+void TProgress::FormActivate() {
     ProcessoInterrotto = false;
     lvAvanzamento.UncheckAll();
 }
 
-void TProgress::cmStopClick() { StopRichiesto = true; }
+void TProgress::cmStopClick() {
+    StopRichiesto = true;
+}
 
 // Any key typed in the window asks for a stop; the key goes no further.
-void TProgress::AnyKey(std::string& key)
-{
+void TProgress::AnyKey(std::string& key) {
     key.clear();
     StopRichiesto = true;
 }
 
-void TProgress::Avvia(const std::string& titolo, int massimo)
-{
+void TProgress::Avvia(const std::string& titolo, int massimo) {
     disabled_ = App().ActiveForm();
     Panel2.SetCaption(titolo.empty() ? "Elaborazione in corso..." : titolo);
     Gauge.SetMinValue(0);
@@ -130,8 +122,7 @@ void TProgress::Avvia(const std::string& titolo, int massimo)
     Show();
 }
 
-void TProgress::Aggiorna(int posizione)
-{
+void TProgress::Aggiorna(int posizione) {
     ProcessEvents(posizione);
     if (StopRichiesto) {
         StopRichiesto = false;
@@ -149,22 +140,21 @@ void TProgress::Aggiorna(int posizione)
     ProcessEvents(posizione);
 }
 
-void TProgress::Avanza(int passo) { Aggiorna(Gauge.Progress() + passo); }
+void TProgress::Avanza(int passo) {
+    Aggiorna(Gauge.Progress() + passo);
+}
 
-void TProgress::Chiudi()
-{
+void TProgress::Chiudi() {
     disabled_ = nullptr;
     Hide();
 }
 
-void TProgress::ProcessEvents(int position)
-{
+void TProgress::ProcessEvents(int position) {
     posizione_ = position;
     App().GetHost().ProcessMessages();
 }
 
-ui::DialogButton TProgress::AskStop()
-{
+ui::DialogButton TProgress::AskStop() {
     return App().MessageDlg(ui::DialogKind::Confirmation, "Interrompere il processo?",
                             {ui::DialogButton::Yes, ui::DialogButton::No}, "Conferma Utente");
 }

@@ -29,18 +29,18 @@ namespace {
 constexpr int kResolution = 254;
 constexpr double kMm = kResolution / 25.4;
 
-constexpr double kMargin = 12;               // mm, every side
-constexpr double kHeader = 12 * kMm;         // the page title and its rule
-constexpr double kFooter = 6 * kMm;          // the page number
-constexpr double kColumnGap = 6 * kMm;       // between the two columns of blocks
-constexpr double kBlockGap = 5 * kMm;        // between two blocks of a column
-constexpr double kTitleRow = 5 * kMm;        // a block's title bar
-constexpr double kRowMost = 4.2 * kMm;       // one row of a block, at most...
-constexpr double kRowLeast = 3.0 * kMm;      // ...and at least (below it: a second page)
-constexpr double kPad = 0.8 * kMm;           // text inside its cell
-constexpr double kMaxCharWidth = 2.1 * kMm;  // a sheet column character, at most
+constexpr double kMargin = 12;              // mm, every side
+constexpr double kHeader = 12 * kMm;        // the page title and its rule
+constexpr double kFooter = 6 * kMm;         // the page number
+constexpr double kColumnGap = 6 * kMm;      // between the two columns of blocks
+constexpr double kBlockGap = 5 * kMm;       // between two blocks of a column
+constexpr double kTitleRow = 5 * kMm;       // a block's title bar
+constexpr double kRowMost = 4.2 * kMm;      // one row of a block, at most...
+constexpr double kRowLeast = 3.0 * kMm;     // ...and at least (below it: a second page)
+constexpr double kPad = 0.8 * kMm;          // text inside its cell
+constexpr double kMaxCharWidth = 2.1 * kMm; // a sheet column character, at most
 constexpr double kTextPoints = 7;
-constexpr double kSmallestPoints = 4.5;      // a figure is shrunk to fit, never cut
+constexpr double kSmallestPoints = 4.5; // a figure is shrunk to fit, never cut
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -189,8 +189,8 @@ void PaintHeader(QPainter& p, double width, const QString& title) {
 void PaintFooter(QPainter& p, double width, double height, int page, int pages) {
     p.setPen(QColor(80, 80, 80));
     Write(p, QRectF(0, height - kFooter + 1 * kMm, width, kFooter - 1 * kMm),
-          Qt::AlignRight | Qt::AlignVCenter,
-          QStringLiteral("Pagina %1 di %2").arg(page).arg(pages), kTextPoints, false);
+          Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Pagina %1 di %2").arg(page).arg(pages),
+          kTextPoints, false);
 }
 
 std::string FolderOf(const std::string& fileName) {
@@ -275,8 +275,8 @@ void WriteQtSummaryPdf(const std::string& fileName, const SummaryDocument& docum
             if (onPage == 0) {
                 pdf.newPage();
                 PaintHeader(p, width, Q(document.title + " - Disegni"));
-                PaintFooter(p, width, height, blockPages + static_cast<int>(i) / kDrawingsPerPage + 1,
-                            pages);
+                PaintFooter(p, width, height,
+                            blockPages + static_cast<int>(i) / kDrawingsPerPage + 1, pages);
             }
             const QRectF area(0, kHeader + onPage * slot, width, slot - 2 * kMm);
             drawings::qt::Disegna(p, document.drawings[i].view, area, stile);

@@ -138,10 +138,9 @@ bool IsPdfName(const std::string& fileName) {
     constexpr std::string_view kPdf = ".pdf";
     if (fileName.size() < kPdf.size())
         return false;
-    return std::equal(kPdf.begin(), kPdf.end(), fileName.end() - static_cast<long>(kPdf.size()),
-                      [](char a, char b) {
-                          return a == std::tolower(static_cast<unsigned char>(b));
-                      });
+    return std::equal(
+        kPdf.begin(), kPdf.end(), fileName.end() - static_cast<long>(kPdf.size()),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 } // namespace velcaro::report

@@ -19,10 +19,10 @@ namespace velcaro::report {
 inline constexpr const char* kNomeFoglioDisegni = "Disegni";
 
 struct SummaryCell {
-    std::string text;                      // as the sheet shows it ("€ 2,525")
+    std::string text; // as the sheet shows it ("€ 2,525")
     bool bold = false;
-    std::uint32_t fontRgb = 0;             // 0xRRGGBB
-    std::optional<std::uint32_t> fillRgb;  // none: no fill
+    std::uint32_t fontRgb = 0;            // 0xRRGGBB
+    std::optional<std::uint32_t> fillRgb; // none: no fill
     int alignment = spreadsheet::xlGeneral;
 };
 
@@ -45,8 +45,8 @@ struct SummaryDrawing {
 };
 
 struct SummaryDocument {
-    std::string title;                   // "Riepilogo Imballo"
-    std::vector<SummaryBlock> blocks;    // in the sheet's order
+    std::string title;                // "Riepilogo Imballo"
+    std::vector<SummaryBlock> blocks; // in the sheet's order
     std::vector<SummaryDrawing> drawings;
 };
 

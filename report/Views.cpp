@@ -26,8 +26,7 @@ public:
     AnyKeyFilter(ui::Form& form, QObject* parent) : QObject(parent), form_(form) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -48,8 +47,7 @@ struct ProgressView : qt::View<Ui::Progress, QDialog> {
 };
 } // namespace
 
-std::unique_ptr<qt::AnyView> ProgressWindow::MakeView(TProgress& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> ProgressWindow::MakeView(TProgress& form, qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::Progress, QDialog, ProgressView>(form, host);
     QDialog& w = *view->window;
     // The export the progress window serves draws its pictures and its PDF with Qt.
@@ -63,24 +61,30 @@ std::unique_ptr<qt::AnyView> ProgressWindow::MakeView(TProgress& form, qt::QtHos
 
     // The eight lines with their icons (decoded once here, not at every tick) and their ticks.
     QTreeWidget* list = view->ui.lvAvanzamento;
-    const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_FileDialogInfoView,  QStyle::SP_DialogApplyButton, QStyle::SP_DesktopIcon,
-        QStyle::SP_FileDialogListView,  QStyle::SP_TitleBarNormalButton,
-        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileIcon, QStyle::SP_ComputerIcon};
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_FileDialogInfoView,
+                                            QStyle::SP_DialogApplyButton,
+                                            QStyle::SP_DesktopIcon,
+                                            QStyle::SP_FileDialogListView,
+                                            QStyle::SP_TitleBarNormalButton,
+                                            QStyle::SP_FileDialogDetailedView,
+                                            QStyle::SP_FileIcon,
+                                            QStyle::SP_ComputerIcon};
     for (int i = 0; i < list->topLevelItemCount() && i < static_cast<int>(std::size(icons)); ++i)
         list->topLevelItem(i)->setIcon(0, list->style()->standardIcon(icons[i]));
     auto showTicks = [list, &form] {
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = list->topLevelItem(i);
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-            const Qt::CheckState wanted = form.lvAvanzamento.Checked(i) ? Qt::Checked : Qt::Unchecked;
+            const Qt::CheckState wanted =
+                form.lvAvanzamento.Checked(i) ? Qt::Checked : Qt::Unchecked;
             if (item->checkState(0) != wanted)
                 item->setCheckState(0, wanted);
         }
     };
     showTicks();
-    view->observations.push_back(std::make_unique<qt::Observation>(
-        [&form](int id) { form.lvAvanzamento.Unobserve(id); }, form.lvAvanzamento.Observe(showTicks)));
+    view->observations.push_back(
+        std::make_unique<qt::Observation>([&form](int id) { form.lvAvanzamento.Unobserve(id); },
+                                          form.lvAvanzamento.Observe(showTicks)));
 
     // The window the process disabled is disabled on screen too.
     ProgressView* v = view.get();

@@ -6,8 +6,7 @@
 
 namespace velcaro::report {
 
-TProgress& ProgressWindow::Create(const data::Session& s)
-{
+TProgress& ProgressWindow::Create(const data::Session& s) {
     auto& form = s.app.Create<TProgress>();
     s.app.Dispatch([&] { form.FormCreate(); });
     form.Export = std::make_unique<ExcelExport>(s.app, s.state, form);

@@ -6,8 +6,8 @@
 #include "platform/ui/Form.h"
 
 #include <cstdint>
-#include <variant>
 #include <exception>
+#include <variant>
 
 namespace velcaro::report {
 
@@ -159,18 +159,18 @@ struct StyledCell {
 
 // The 47 styled cells, in the order they are set.
 const StyledCell kFonts[] = {
-    {"B2", &kTitle},       {"B3", &kHeading},     {"B6", &kKeyLabel},    {"D6", &kKeyValue},
-    {"D14", &kKeyValue},   {"B7", &kHeading},     {"D7", &kColumnHead},  {"E7", &kColumnHead},
-    {"B11", &kHeading},    {"B15", &kHeading},    {"G2", &kTitle},       {"G3", &kHeading},
-    {"G9", &kKeyLabel},    {"I9", &kKeyValue},    {"G10", &kHeading},    {"I13", &kKeyValue},
-    {"K2", &kTitle},       {"K3", &kHeading},     {"K6", &kKeyLabel},    {"M6", &kKeyValue},
-    {"K7", &kHeading},     {"K11", &kHeading},    {"K14", &kHeading},    {"M14", &kColumnHead},
-    {"N14", &kColumnHead}, {"K18", &kHeading},    {"M18", &kHeading},    {"N18", &kHeading},
-    {"K23", &kHeading},    {"M28", &kKeyValue},   {"P2", &kTitle},       {"P3", &kHeading},
-    {"P8", &kKeyLabel},    {"R8", &kKeyValue},    {"R9", &kKeyValue},    {"P11", &kTitle},
-    {"P12", &kHeading},    {"P17", &kHeading},    {"P21", &kHeading},    {"R21", &kColumnHead},
-    {"S21", &kColumnHead}, {"P25", &kHeading},    {"R25", &kColumnHead}, {"P28", &kHeading},
-    {"P32", &kHeading},    {"B29", &kTitle},      {"D35", &kKeyValue},
+    {"B2", &kTitle},       {"B3", &kHeading},   {"B6", &kKeyLabel},    {"D6", &kKeyValue},
+    {"D14", &kKeyValue},   {"B7", &kHeading},   {"D7", &kColumnHead},  {"E7", &kColumnHead},
+    {"B11", &kHeading},    {"B15", &kHeading},  {"G2", &kTitle},       {"G3", &kHeading},
+    {"G9", &kKeyLabel},    {"I9", &kKeyValue},  {"G10", &kHeading},    {"I13", &kKeyValue},
+    {"K2", &kTitle},       {"K3", &kHeading},   {"K6", &kKeyLabel},    {"M6", &kKeyValue},
+    {"K7", &kHeading},     {"K11", &kHeading},  {"K14", &kHeading},    {"M14", &kColumnHead},
+    {"N14", &kColumnHead}, {"K18", &kHeading},  {"M18", &kHeading},    {"N18", &kHeading},
+    {"K23", &kHeading},    {"M28", &kKeyValue}, {"P2", &kTitle},       {"P3", &kHeading},
+    {"P8", &kKeyLabel},    {"R8", &kKeyValue},  {"R9", &kKeyValue},    {"P11", &kTitle},
+    {"P12", &kHeading},    {"P17", &kHeading},  {"P21", &kHeading},    {"R21", &kColumnHead},
+    {"S21", &kColumnHead}, {"P25", &kHeading},  {"R25", &kColumnHead}, {"P28", &kHeading},
+    {"P32", &kHeading},    {"B29", &kTitle},    {"D35", &kKeyValue},
 };
 
 // Palette indexes of the default palette.
@@ -198,11 +198,12 @@ const Fill kFills[] = {
 };
 
 // Widths of columns A to S, in characters.
-constexpr int kColumnWidths[] = {2, 27, 1, 10, 10, 1, 25, 1, 10, 1, 25, 1, 10, 10, 1, 25, 1, 10, 10};
+constexpr int kColumnWidths[] = {2,  27, 1,  10, 10, 1,  25, 1,  10, 1,
+                                 25, 1,  10, 10, 1,  25, 1,  10, 10};
 
 constexpr const char* kBorderedRanges[] = {
-    "D8:D10",  "E8:E10",  "D12:D13", "D16:D17", "I4:I6",   "I11:I12", "M8:M10",  "M12:M13",
-    "M15:M16", "N15:N16", "M17:M17", "M19:N20", "M21:M22", "M24:M27", "R5:R7",   "R13:R16",
+    "D8:D10",  "E8:E10",  "D12:D13", "D16:D17", "I4:I6",   "I11:I12", "M8:M10", "M12:M13",
+    "M15:M16", "N15:N16", "M17:M17", "M19:N20", "M21:M22", "M24:M27", "R5:R7",  "R13:R16",
     "R18:R20", "R22:S24", "R26:R27", "R29:R31", "R33:R37", "D30:D33"};
 
 // The lines of each bordered range get their weight in this order.
@@ -225,44 +226,45 @@ constexpr const char* kTwoDecimals = "#.##0,00";
 constexpr const char* kCentre = nullptr;
 
 const Format kFormats[] = {
-    {"D6", kEuro1},          {"D8:E10", kWhole},     {"D12:D14", kWhole},  {"D16:D17", kWhole},
-    {"D8:D10", kCentre},     {"E8:E10", kCentre},    {"D12:D13", kCentre}, {"D16:D17", kCentre},
-    {"I5", kOneDecimal},     {"I9", kEuro1},         {"I6", kWhole},       {"I13", kWhole},
-    {"I4:I9", kCentre},      {"I11:I13", kCentre},   {"M6", kEuro1},       {"M8:M10", kWhole},
-    {"M12:M13", kWhole},     {"M15:N17", kWhole},    {"M19:N22", kWhole},  {"M24:M28", kWhole},
-    {"M6", kCentre},         {"M8:M10", kCentre},    {"M12:M13", kCentre}, {"M14:N17", kCentre},
-    {"M18:N22", kCentre},    {"M24:M28", kCentre},   {"R5:R7", kWhole},    {"R8", kEuro0},
-    {"R9", kWhole},          {"R5:R9", kCentre},     {"R13:R20", kWhole},  {"R22:S24", kWhole},
-    {"R26:R27", kWhole},     {"R29:R31", kWhole},    {"R33:R34", kWhole},  {"R35", kTwoDecimals},
-    {"R36", kTwoDecimals},   {"R37", kWhole},        {"R13:S39", kCentre}, {"D30:D35", kEuro3},
+    {"D6", kEuro1},        {"D8:E10", kWhole},   {"D12:D14", kWhole},  {"D16:D17", kWhole},
+    {"D8:D10", kCentre},   {"E8:E10", kCentre},  {"D12:D13", kCentre}, {"D16:D17", kCentre},
+    {"I5", kOneDecimal},   {"I9", kEuro1},       {"I6", kWhole},       {"I13", kWhole},
+    {"I4:I9", kCentre},    {"I11:I13", kCentre}, {"M6", kEuro1},       {"M8:M10", kWhole},
+    {"M12:M13", kWhole},   {"M15:N17", kWhole},  {"M19:N22", kWhole},  {"M24:M28", kWhole},
+    {"M6", kCentre},       {"M8:M10", kCentre},  {"M12:M13", kCentre}, {"M14:N17", kCentre},
+    {"M18:N22", kCentre},  {"M24:M28", kCentre}, {"R5:R7", kWhole},    {"R8", kEuro0},
+    {"R9", kWhole},        {"R5:R9", kCentre},   {"R13:R20", kWhole},  {"R22:S24", kWhole},
+    {"R26:R27", kWhole},   {"R29:R31", kWhole},  {"R33:R34", kWhole},  {"R35", kTwoDecimals},
+    {"R36", kTwoDecimals}, {"R37", kWhole},      {"R13:S39", kCentre}, {"D30:D35", kEuro3},
     {"D30:D35", kCentre},
 };
 
 // The formulas as the program has always written them: Italian function names, commas
 // between arguments. The workbook layer stores their invariant form in the file.
 constexpr CellText kFormulas[] = {
-    {"D30", "=SE(D14=0,0,D6/D14)"},
-    {"D31", "=SE(I13=0,0,((E8/1000)*(E9/1000)*I9*I13)/D14)"},
-    {"D32", "=SE(M28=0,0,M6/M28)"},
-    {"D33", "=SE(R9=0,0,R8/R9)"},
-    {"D35", "=SOMMA(D30:D33)"},
-    {"M27", "=(R13/1000*D14*M17)+(D12*M17)+M12"},
+    {"D30", "=SE(D14=0,0,D6/D14)"}, {"D31", "=SE(I13=0,0,((E8/1000)*(E9/1000)*I9*I13)/D14)"},
+    {"D32", "=SE(M28=0,0,M6/M28)"}, {"D33", "=SE(R9=0,0,R8/R9)"},
+    {"D35", "=SOMMA(D30:D33)"},     {"M27", "=(R13/1000*D14*M17)+(D12*M17)+M12"},
 };
 
 // A record field goes to its cell with its own type: text, whole number or floating point.
-void Put(Worksheet& s, const char* cell, const std::string& v) { s.Range(cell).Value(v); }
-void Put(Worksheet& s, const char* cell, std::int32_t v) { s.Range(cell).Value(v); }
-void Put(Worksheet& s, const char* cell, double v) { s.Range(cell).Value(v); }
+void Put(Worksheet& s, const char* cell, const std::string& v) {
+    s.Range(cell).Value(v);
+}
+void Put(Worksheet& s, const char* cell, std::int32_t v) {
+    s.Range(cell).Value(v);
+}
+void Put(Worksheet& s, const char* cell, double v) {
+    s.Range(cell).Value(v);
+}
 
-void ShowError(ui::Application& app, const char* text)
-{
+void ShowError(ui::Application& app, const char* text) {
     app.MessageDlg(ui::DialogKind::Error, text, {ui::DialogButton::OK});
 }
 
 } // namespace
 
-std::string WithWorkbookExtension(const std::string& fileName)
-{
+std::string WithWorkbookExtension(const std::string& fileName) {
     const auto slash = fileName.find_last_of("/\\");
     const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
     if (base.empty() || base.find('.') != std::string::npos)
@@ -272,14 +274,12 @@ std::string WithWorkbookExtension(const std::string& fileName)
 
 // ---- the eight steps ----------------------------------------------------------------------
 
-void WriteLabels(Worksheet sheet)
-{
+void WriteLabels(Worksheet sheet) {
     for (const CellText& l : kLabels)
         sheet.Range(l.cell).Value(l.text);
 }
 
-void SetFonts(Worksheet sheet)
-{
+void SetFonts(Worksheet sheet) {
     for (const StyledCell& c : kFonts) {
         auto range = sheet.Range(c.cell);
         auto font = range.Font();
@@ -291,22 +291,19 @@ void SetFonts(Worksheet sheet)
     }
 }
 
-void SetFills(Worksheet sheet)
-{
+void SetFills(Worksheet sheet) {
     for (const Fill& f : kFills)
         sheet.Range(f.range).Interior().ColorIndex(f.colorIndex);
 }
 
-void SetColumnWidths(Worksheet sheet)
-{
+void SetColumnWidths(Worksheet sheet) {
     const auto columns = sheet.Columns();
     int column = 1;
     for (int width : kColumnWidths)
         columns.Columns(column++).ColumnWidth(width);
 }
 
-void DrawBorders(Worksheet sheet)
-{
+void DrawBorders(Worksheet sheet) {
     for (const char* address : kBorderedRanges) {
         auto range = sheet.Range(address);
         const auto borders = range.Borders();
@@ -316,8 +313,7 @@ void DrawBorders(Worksheet sheet)
     }
 }
 
-void SetNumberFormats(Worksheet sheet)
-{
+void SetNumberFormats(Worksheet sheet) {
     for (const Format& f : kFormats) {
         auto range = sheet.Range(f.range);
         if (f.numberFormat)
@@ -327,8 +323,7 @@ void SetNumberFormats(Worksheet sheet)
     }
 }
 
-void WriteValues(Worksheet s, const ReportSources& sources)
-{
+void WriteValues(Worksheet s, const ReportSources& sources) {
     for (const data::RecordField& f : data::RecordFields(sources.records)) {
         // The separators show only when they are considered now, whatever the record holds.
         if (f.record == "TExcelTramezzi" && !sources.tramezziConsiderati)
@@ -339,25 +334,40 @@ void WriteValues(Worksheet s, const ReportSources& sources)
         Put(s, "I4", std::string("No"));
 }
 
-void WriteFormulas(Worksheet sheet)
-{
+void WriteFormulas(Worksheet sheet) {
     for (const CellText& f : kFormulas)
         sheet.Range(f.cell, f.cell).Formula(f.text);
     sheet.Calculate();
 }
 
-void RunStep(int k, Worksheet sheet, const ReportSources& sources)
-{
+void RunStep(int k, Worksheet sheet, const ReportSources& sources) {
     switch (k) {
-    case 1: WriteLabels(sheet); break;
-    case 2: SetFonts(sheet); break;
-    case 3: SetFills(sheet); break;
-    case 4: SetColumnWidths(sheet); break;
-    case 5: DrawBorders(sheet); break;
-    case 6: SetNumberFormats(sheet); break;
-    case 7: WriteValues(sheet, sources); break;
-    case 8: WriteFormulas(sheet); break;
-    default: break;
+    case 1:
+        WriteLabels(sheet);
+        break;
+    case 2:
+        SetFonts(sheet);
+        break;
+    case 3:
+        SetFills(sheet);
+        break;
+    case 4:
+        SetColumnWidths(sheet);
+        break;
+    case 5:
+        DrawBorders(sheet);
+        break;
+    case 6:
+        SetNumberFormats(sheet);
+        break;
+    case 7:
+        WriteValues(sheet, sources);
+        break;
+    case 8:
+        WriteFormulas(sheet);
+        break;
+    default:
+        break;
     }
 }
 
@@ -367,14 +377,11 @@ ExcelExport::ExcelExport(ui::Application& app, const data::AnalysisState& record
                          TProgress& progress)
     : Factory(spreadsheet::DefaultApplicationFactory(
           [&app](const std::string& path) { app.GetHost().OpenUrl(path); })),
-      app_(app), records_(records), progress_(progress)
-{
-}
+      app_(app), records_(records), progress_(progress) {}
 
 // The drawings beside the summary, unless the user stopped the export: the summary sheet
 // holds what was built, and nothing more is added.
-void ExcelExport::AddDrawingsSheet()
-{
+void ExcelExport::AddDrawingsSheet() {
     if (!Pictures || progress_.ProcessoInterrotto)
         return;
     spreadsheet::Workbook book = ExcelApp->Workbooks(1);
@@ -388,8 +395,7 @@ void ExcelExport::AddDrawingsSheet()
 
 // The PDF from the sheet as built (all of it, or what a stop left), with the drawings unless
 // stopped. The sheet was only its source: it goes with its application whatever happens.
-void ExcelExport::SavePdf(const std::string& NomeFile)
-{
+void ExcelExport::SavePdf(const std::string& NomeFile) {
     bool saved = false;
     std::string reason;
     try {
@@ -420,16 +426,14 @@ void ExcelExport::SavePdf(const std::string& NomeFile)
 }
 
 // The main window's separators choice, read at export time ("Si" is item 1).
-bool ExcelExport::TramezziConsiderati() const
-{
+bool ExcelExport::TramezziConsiderati() const {
     const ui::Form* main = app_.MainForm();
     const auto* choice =
         main ? dynamic_cast<const ui::RadioGroup*>(main->FindControl("rgTramezzi")) : nullptr;
     return choice && choice->ItemIndex() == 1;
 }
 
-void ExcelExport::EsportaExcel(const std::string& NomeFile)
-{
+void ExcelExport::EsportaExcel(const std::string& NomeFile) {
     // 1. The application; the previous one stays ours until a new one is running.
     try {
         ExcelApp = spreadsheet::CreateApplication(Factory);
@@ -487,15 +491,18 @@ void ExcelExport::EsportaExcel(const std::string& NomeFile)
         ExcelApp->WorkBooks(1).SaveAs(NomeFile);
     } catch (const std::exception&) {
         saved = false;
-        ShowError(app_, "Impossibile salvare il File di EXCEL.\rErrore di scrittura o di inizializzazione!");
+        ShowError(
+            app_,
+            "Impossibile salvare il File di EXCEL.\rErrore di scrittura o di inizializzazione!");
     }
 
     // 8. Open it, or close it. After a failed save the question must not claim the data
     // were saved; Yes then shows the sheet as it stands, unsaved.
-    const char* question = saved ? "I dati Riepilogativi sono stati\rsalvati sul Foglio di EXCEL.\r"
-                                   "Desideri aprire il File?"
-                                 : "I dati Riepilogativi non sono stati\rsalvati sul Foglio di EXCEL.\r"
-                                   "Desideri aprire il File?";
+    const char* question =
+        saved ? "I dati Riepilogativi sono stati\rsalvati sul Foglio di EXCEL.\r"
+                "Desideri aprire il File?"
+              : "I dati Riepilogativi non sono stati\rsalvati sul Foglio di EXCEL.\r"
+                "Desideri aprire il File?";
     if (app_.MessageDlg(ui::DialogKind::Confirmation, question,
                         {ui::DialogButton::Yes, ui::DialogButton::No}) == ui::DialogButton::Yes) {
         ExcelApp->Visible(true);

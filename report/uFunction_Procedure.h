@@ -37,14 +37,14 @@ struct ReportSources {
 
 // The eight steps, in the order they run (captions in kStepCaptions). Each finds the sheet
 // again by name in the first workbook of the application.
-void WriteLabels(spreadsheet::Worksheet sheet);                                 // INTESTAZIONI
-void SetFonts(spreadsheet::Worksheet sheet);                                    // FONT
-void SetFills(spreadsheet::Worksheet sheet);                                    // COLORI
-void SetColumnWidths(spreadsheet::Worksheet sheet);                             // COLONNE
-void DrawBorders(spreadsheet::Worksheet sheet);                                 // BORDI
-void SetNumberFormats(spreadsheet::Worksheet sheet);                            // FORMATI
+void WriteLabels(spreadsheet::Worksheet sheet);                               // INTESTAZIONI
+void SetFonts(spreadsheet::Worksheet sheet);                                  // FONT
+void SetFills(spreadsheet::Worksheet sheet);                                  // COLORI
+void SetColumnWidths(spreadsheet::Worksheet sheet);                           // COLONNE
+void DrawBorders(spreadsheet::Worksheet sheet);                               // BORDI
+void SetNumberFormats(spreadsheet::Worksheet sheet);                          // FORMATI
 void WriteValues(spreadsheet::Worksheet sheet, const ReportSources& sources); // VALORI
-void WriteFormulas(spreadsheet::Worksheet sheet);                               // FORMULE
+void WriteFormulas(spreadsheet::Worksheet sheet);                             // FORMULE
 // Step k (1..8) on the sheet.
 void RunStep(int k, spreadsheet::Worksheet sheet, const ReportSources& sources);
 

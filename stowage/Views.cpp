@@ -2,8 +2,8 @@
 #include "drawings/qt/Panel.h"
 #include "platform/qt/Dress.h"
 #include "platform/qt/View.h"
-#include "stowage/StowageDrawing.h"
 #include "stowage/PatternDrawing.h"
+#include "stowage/StowageDrawing.h"
 #include "stowage/Windows.h"
 #include "stowage/uCostoTrasporto.h"
 #include "stowage/uDislocazione.h"
@@ -28,15 +28,13 @@ namespace {
 // it names, as a labelled edit's caption is.
 class CaptionFollowsBox : public QObject {
 public:
-    CaptionFollowsBox(QLabel* caption, QWidget* box) : QObject(caption), caption_(caption)
-    {
+    CaptionFollowsBox(QLabel* caption, QWidget* box) : QObject(caption), caption_(caption) {
         caption_->setEnabled(box->isEnabled());
         box->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::EnabledChange)
             caption_->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
         return false;
@@ -51,16 +49,15 @@ template <class UiClass> struct DrawingView : qt::View<UiClass, QDialog> {
     std::unique_ptr<qt::Observation> disegno;
 };
 
-template <class Form, class View> void FollowDrawing(Form& form, View& view, std::function<void()> repaint)
-{
+template <class Form, class View>
+void FollowDrawing(Form& form, View& view, std::function<void()> repaint) {
     view.disegno = std::make_unique<qt::Observation>([&form](int id) { form.UnobserveDisegno(id); },
                                                      form.ObserveDisegno(std::move(repaint)));
 }
 
 // In the stowage window the boxes show the counts: the drawings keep their titles and
 // dimensions, in a smaller type that leaves the half-width panels their titles whole.
-drawings::qt::Stile SenzaDidascalia()
-{
+drawings::qt::Stile SenzaDidascalia() {
     drawings::qt::Stile s;
     s.didascalia = false;
     s.pixelTesto = 10;
@@ -74,16 +71,15 @@ constexpr int kStivaggioConDisegno = 1240;
 // The loaded pallet in plan and from the side, the loaded vehicle in plan and from the side,
 // as the stowage window's figures stand; the figures painted noted for the scenario runner.
 void DressStowageDrawings(TfStivaggio& form, Ui::fStivaggio& ui, QDialog& w,
-                          DrawingView<Ui::fStivaggio>& view)
-{
+                          DrawingView<Ui::fStivaggio>& view) {
     drawings::qt::PannelloDisegni* pianta = ui.pbPalletPianta;
     drawings::qt::PannelloDisegni* fianco = ui.pbPalletFianco;
     drawings::qt::PannelloDisegni* mezzo = ui.pbMezzo;
     for (auto* p : {pianta, fianco, mezzo})
         p->ImpostaStile(SenzaDidascalia());
-    const QString senzaPallet = QStringLiteral(
-        "Il pallet appare qui con \"Si\", scelto il pallet e associati gli imballi "
-        "(IMBALLO -> PALLET).");
+    const QString senzaPallet =
+        QStringLiteral("Il pallet appare qui con \"Si\", scelto il pallet e associati gli imballi "
+                       "(IMBALLO -> PALLET).");
     pianta->ImpostaMessaggio(senzaPallet);
     fianco->ImpostaMessaggio({}); // said once, beside it
     mezzo->ImpostaMessaggio(QStringLiteral(
@@ -120,11 +116,10 @@ void DressStowageDrawings(TfStivaggio& form, Ui::fStivaggio& ui, QDialog& w,
 
 // The arrangement the lists choose, on the pallet or on the vehicle floor, before OK.
 void DressDislocationDrawing(TfDislocazione& form, Ui::fDislocazione& ui,
-                             DrawingView<Ui::fDislocazione>& view)
-{
+                             DrawingView<Ui::fDislocazione>& view) {
     drawings::qt::PannelloDisegni* panel = ui.pbDisegno;
-    panel->ImpostaMessaggio(QStringLiteral(
-        "La disposizione appare qui scelti i due lati, uno per riga."));
+    panel->ImpostaMessaggio(
+        QStringLiteral("La disposizione appare qui scelti i due lati, uno per riga."));
     panel->ImpostaFonte([&form, panel]() -> std::vector<drawings::Vista> {
         panel->Figure(form.DrawingFigures());
         if (const auto p = form.DisegnoPallet())
@@ -136,8 +131,7 @@ void DressDislocationDrawing(TfDislocazione& form, Ui::fDislocazione& ui,
     FollowDrawing(form, view, [panel] { panel->update(); });
 }
 
-void CaptionsFollowTheirBoxes(const ui::Form& form, QWidget& window)
-{
+void CaptionsFollowTheirBoxes(const ui::Form& form, QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>()) {
         QWidget* box = label->buddy();
         // A label that is a control of its own is enabled by the window's logic.
@@ -153,10 +147,8 @@ struct DislocationView : DrawingView<Ui::fDislocazione> {
 
 } // namespace
 
-std::unique_ptr<qt::AnyView> StowageWindow::MakeView(TfStivaggio& form, qt::QtHost& host)
-{
-    auto view =
-        qt::LoadAndBind<Ui::fStivaggio, QDialog, DrawingView<Ui::fStivaggio>>(form, host);
+std::unique_ptr<qt::AnyView> StowageWindow::MakeView(TfStivaggio& form, qt::QtHost& host) {
+    auto view = qt::LoadAndBind<Ui::fStivaggio, QDialog, DrawingView<Ui::fStivaggio>>(form, host);
     qt::DialogCaptionButtons(*view->window);
     CaptionsFollowTheirBoxes(form, *view->window);
     DressStowageDrawings(form, view->ui, *view->window, *view);
@@ -164,19 +156,17 @@ std::unique_ptr<qt::AnyView> StowageWindow::MakeView(TfStivaggio& form, qt::QtHo
     return view;
 }
 
-std::unique_ptr<qt::AnyView> DislocationWindow::MakeView(TfDislocazione& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> DislocationWindow::MakeView(TfDislocazione& form, qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::fDislocazione, QDialog, DislocationView>(form, host);
     qt::DialogCaptionButtons(*view->window);
     DressDislocationDrawing(form, view->ui, *view);
-    view->pattern =
-        FollowPattern(form, *view->ui.pbSchema, *view->ui.gbSaturazione, *view->window);
+    view->pattern = FollowPattern(form, *view->ui.pbSchema, *view->ui.gbSaturazione, *view->window);
     qt::CentreOnScreen(*view->window);
     return view;
 }
 
-std::unique_ptr<qt::AnyView> TransportCostWindow::MakeView(TfCostoTrasporto& form, qt::QtHost& host)
-{
+std::unique_ptr<qt::AnyView> TransportCostWindow::MakeView(TfCostoTrasporto& form,
+                                                           qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::fCostoTrasporto, QDialog>(form, host);
     qt::DialogCaptionButtons(*view->window);
     qt::CentreOnScreen(*view->window);

@@ -10,10 +10,9 @@ TfCostoTrasporto::TfCostoTrasporto(ui::Application& app, data::AnalysisState& st
       GroupBox1(*this, "GroupBox1", "Immettere il COSTO in Valuta"),
       Label1(*this, "Label1", "Questo campo serve sul Report in EXCEL"),
       Label2(*this, "Label2", "per calcolare l'impatto del Costo di Trasporto"),
-      meCostoTrasporto(*this, "meCostoTrasporto", kCostoMask, "     0"),
-      bbOK(*this, "bbOK", "OK"), bbCANCEL(*this, "bbCANCEL", "Annulla"),
-      BitBtn1(*this, "BitBtn1", "&Aiuto"), Image1(*this, "Image1")
-{
+      meCostoTrasporto(*this, "meCostoTrasporto", kCostoMask, "     0"), bbOK(*this, "bbOK", "OK"),
+      bbCANCEL(*this, "bbCANCEL", "Annulla"), BitBtn1(*this, "BitBtn1", "&Aiuto"),
+      Image1(*this, "Image1") {
     meCostoTrasporto.SetMaxLength(6);
     bbOK.SetDefault(true);
     bbCANCEL.SetCancel(true);
@@ -28,18 +27,18 @@ TfCostoTrasporto::TfCostoTrasporto(ui::Application& app, data::AnalysisState& st
 }
 
 // The picture belongs to the window itself, so a damaged Images folder costs no error here.
-void TfCostoTrasporto::FormCreate() { Image1.SetPicture("Images\\BOX.ICO"); }
+void TfCostoTrasporto::FormCreate() {
+    Image1.SetPicture("Images\\BOX.ICO");
+}
 
-void TfCostoTrasporto::FormActivate()
-{
+void TfCostoTrasporto::FormActivate() {
     meCostoTrasporto.SetText("0");
     meCostoTrasporto.SetFocus();
     SetTag(1);
 }
 
 // Compares texts, not numbers: "000" passes here and is taken as 0 by OK.
-void TfCostoTrasporto::meCostoTrasportoExit()
-{
+void TfCostoTrasporto::meCostoTrasportoExit() {
     if (text::Trim(meCostoTrasporto.Text()) != "0")
         return;
     App().MessageDlg(ui::DialogKind::Error,
@@ -48,8 +47,7 @@ void TfCostoTrasporto::meCostoTrasportoExit()
     SetTag(0);
 }
 
-void TfCostoTrasporto::bbOKClick()
-{
+void TfCostoTrasporto::bbOKClick() {
     std::int32_t costo = 0;
     if (text::TryStrToInt(text::Trim(meCostoTrasporto.Text()), costo)) {
         state.ExcelMezzo.CostoTrasporto = costo;
@@ -66,10 +64,11 @@ void TfCostoTrasporto::bbOKClick()
     Close();
 }
 
-void TfCostoTrasporto::bbCANCELClick() { SetTag(0); }
+void TfCostoTrasporto::bbCANCELClick() {
+    SetTag(0);
+}
 
-void TfCostoTrasporto::BitBtn1Click()
-{
+void TfCostoTrasporto::BitBtn1Click() {
     if (App().Help())
         App().Help()->ShowTopic("Esporta");
 }

@@ -22,13 +22,14 @@ const char* const kSchemaNonDisponibile = "Schema non disponibile: misure non va
 // Patterns kept for the counts that follow a choice (three kinds, a few sizes each).
 constexpr std::size_t kSchemiTenuti = 8;
 
-std::string PerPianoTesto(std::int32_t n) { return text::IntToStr(n) + " per piano"; }
+std::string PerPianoTesto(std::int32_t n) {
+    return text::IntToStr(n) + " per piano";
+}
 
 } // namespace
 
 std::int32_t ContaDislocazione(ui::Application& app, std::int32_t p1, std::int32_t p2,
-                               std::int32_t o1, std::int32_t o2, std::int32_t k)
-{
+                               std::int32_t o1, std::int32_t o2, std::int32_t k) {
     if (const auto conta = stowage::ContaDislocazione(p1, p2, o1, o2, k))
         return *conta;
     app.MessageDlg(ui::DialogKind::Error, kPrimaIlCalcolo, {ui::DialogButton::OK});
@@ -46,8 +47,7 @@ TfDislocazione::TfDislocazione(ui::Application& app)
       iDislocazione(*this, "iDislocazione"), bbOk(*this, "bbOk", "OK"),
       bbClose(*this, "bbClose", "&Chiudi"), BitBtn1(*this, "BitBtn1", "&Aiuto"),
       gbSaturazione(*this, "gbSaturazione", "Schema saturato"), lbSchema(*this, "lbSchema"),
-      lbGriglia(*this, "lbGriglia"), lbOttimo(*this, "lbOttimo")
-{
+      lbGriglia(*this, "lbGriglia"), lbOttimo(*this, "lbOttimo") {
     rgSaturaPallet.SetItemIndex(0);
     gbSaturazione.SetVisible(false);
     bbOk.SetDefault(true);
@@ -65,30 +65,28 @@ TfDislocazione::TfDislocazione(ui::Application& app)
 
 // The arrow belongs to the window itself: a damaged Images folder costs no error here. The
 // drawing follows the four lists.
-void TfDislocazione::FormCreate()
-{
+void TfDislocazione::FormCreate() {
     iRightArrow.SetPicture(kFrecciaDislocazione);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{
-             &cbFirstDimensionPack, &cbSecondDimensionPack, &cbFirstDimensionOwner,
-             &cbSecondDimensionOwner})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&cbFirstDimensionPack, &cbSecondDimensionPack,
+                                             &cbFirstDimensionOwner, &cbSecondDimensionOwner})
         c->Observe([this] { disegno_.Notify(); });
 }
 
-int TfDislocazione::ObserveDisegno(std::function<void()> cb)
-{
+int TfDislocazione::ObserveDisegno(std::function<void()> cb) {
     return disegno_.Add(std::move(cb));
 }
 
-void TfDislocazione::UnobserveDisegno(int id) { disegno_.Remove(id); }
+void TfDislocazione::UnobserveDisegno(int id) {
+    disegno_.Remove(id);
+}
 
-int TfDislocazione::Associazione() const
-{
+int TfDislocazione::Associazione() const {
     const auto* s = App().Find<TfStivaggio>();
     return s ? s->Tag() : kNessunaAssociazione;
 }
 
-std::optional<drawings::Disposizione> TfDislocazione::DisposizioneScelta() const
-{
+std::optional<drawings::Disposizione> TfDislocazione::DisposizioneScelta() const {
     const auto numero = [](const ui::ComboBox& list) -> std::optional<std::int32_t> {
         std::int32_t v = 0;
         if (list.ItemIndex() < 0 || !text::TryStrToInt(text::Trim(list.Text()), v))
@@ -108,8 +106,7 @@ std::optional<drawings::Disposizione> TfDislocazione::DisposizioneScelta() const
     return stowage::Associazione(*p1, *p2, *o1, *o2, lunghezza, larghezza);
 }
 
-std::optional<drawings::DatiPallet> TfDislocazione::DisegnoPallet() const
-{
+std::optional<drawings::DatiPallet> TfDislocazione::DisegnoPallet() const {
     const auto piano = DisposizioneScelta();
     if (Associazione() != kImballoPallet || !piano)
         return std::nullopt;
@@ -118,8 +115,7 @@ std::optional<drawings::DatiPallet> TfDislocazione::DisegnoPallet() const
     return d;
 }
 
-std::optional<drawings::DatiMezzo> TfDislocazione::DisegnoMezzo() const
-{
+std::optional<drawings::DatiMezzo> TfDislocazione::DisegnoMezzo() const {
     const int kind = Associazione();
     const auto piano = DisposizioneScelta();
     const auto* s = App().Find<TfStivaggio>();
@@ -132,8 +128,7 @@ std::optional<drawings::DatiMezzo> TfDislocazione::DisegnoMezzo() const
     return d;
 }
 
-std::vector<std::pair<std::string, std::string>> TfDislocazione::DrawingFigures() const
-{
+std::vector<std::pair<std::string, std::string>> TfDislocazione::DrawingFigures() const {
     if (const auto p = DisegnoPallet())
         return FigurePallet(*p);
     if (const auto m = DisegnoMezzo())
@@ -142,12 +137,15 @@ std::vector<std::pair<std::string, std::string>> TfDislocazione::DrawingFigures(
 }
 
 // The windows it works with, found by their class.
-TfStivaggio& TfDislocazione::Stivaggio() const { return App().Get<TfStivaggio>(); }
+TfStivaggio& TfDislocazione::Stivaggio() const {
+    return App().Get<TfStivaggio>();
+}
 
-analysis::TMainForm& TfDislocazione::Main() const { return App().Get<analysis::TMainForm>(); }
+analysis::TMainForm& TfDislocazione::Main() const {
+    return App().Get<analysis::TMainForm>();
+}
 
-void TfDislocazione::FormActivate()
-{
+void TfDislocazione::FormActivate() {
     rgSaturaPallet.SetItemIndex(0);
     rgSaturaPallet.SetEnabled(false);
     MostraSchema();
@@ -201,16 +199,16 @@ void TfDislocazione::FormActivate()
     rgSaturaPallet.SetEnabled(true);
 }
 
-void TfDislocazione::rgSaturaPalletClick() { MostraSchema(); }
+void TfDislocazione::rgSaturaPalletClick() {
+    MostraSchema();
+}
 
-void TfDislocazione::DimensioniChange()
-{
+void TfDislocazione::DimensioniChange() {
     if (Saturare())
         MostraSchema();
 }
 
-std::pair<int, int> TfDislocazione::RigheOwner() const
-{
+std::pair<int, int> TfDislocazione::RigheOwner() const {
     int primo = cbFirstDimensionOwner.ItemIndex();
     int secondo = cbSecondDimensionOwner.ItemIndex();
     if (primo < 0)
@@ -220,8 +218,7 @@ std::pair<int, int> TfDislocazione::RigheOwner() const
     return {primo, secondo};
 }
 
-void TfDislocazione::LatiOwnerInOrdine()
-{
+void TfDislocazione::LatiOwnerInOrdine() {
     if (cbFirstDimensionOwner.Items().size() != 2 || cbSecondDimensionOwner.Items().size() != 2)
         return;
     const auto [primo, secondo] = RigheOwner();
@@ -230,8 +227,7 @@ void TfDislocazione::LatiOwnerInOrdine()
 }
 
 std::optional<pattern::Result> TfDislocazione::Schema(std::int32_t p1, std::int32_t p2,
-                                                      std::int32_t o1, std::int32_t o2) const
-{
+                                                      std::int32_t o1, std::int32_t o2) const {
     // The solver's own normal form: the same four sizes in any order are one pattern.
     const std::array<std::int32_t, 4> misure{std::max(o1, o2), std::min(o1, o2), std::max(p1, p2),
                                              std::min(p1, p2)};
@@ -249,8 +245,7 @@ std::optional<pattern::Result> TfDislocazione::Schema(std::int32_t p1, std::int3
 }
 
 std::int32_t TfDislocazione::ContaSatura(std::int32_t p1, std::int32_t p2, std::int32_t o1,
-                                         std::int32_t o2, std::int32_t k)
-{
+                                         std::int32_t o2, std::int32_t k) {
     const auto schema = Schema(p1, p2, o1, o2);
     if (!schema) {
         App().MessageDlg(ui::DialogKind::Error, kPrimaIlCalcolo, {ui::DialogButton::OK});
@@ -259,8 +254,7 @@ std::int32_t TfDislocazione::ContaSatura(std::int32_t p1, std::int32_t p2, std::
     return text::CheckedMul(schema->count, k);
 }
 
-void TfDislocazione::MostraSchema()
-{
+void TfDislocazione::MostraSchema() {
     mostrato_.reset();
     const bool si = Saturare();
     gbSaturazione.SetVisible(si);
@@ -292,12 +286,9 @@ void TfDislocazione::MostraSchema()
                                             : "Limite superiore: " +
                                                   PerPianoTesto(schema->upperBound));
                     const TfStivaggio& s = Stivaggio();
-                    mostrato_ = SchemaMostrato{s.Tag(),
-                                               std::max(o1, o2),
-                                               std::min(o1, o2),
-                                               std::max(p1, p2),
-                                               std::min(p1, p2),
-                                               s.seQtaImpilabile.Value(),
+                    mostrato_ = SchemaMostrato{s.Tag(),          std::max(o1, o2),
+                                               std::min(o1, o2), std::max(p1, p2),
+                                               std::min(p1, p2), s.seQtaImpilabile.Value(),
                                                *schema};
                 }
                 if (const auto griglia = PerPiano(p1, p2, o1, o2))
@@ -311,8 +302,7 @@ void TfDislocazione::MostraSchema()
     schemaObservers_.Notify();
 }
 
-std::optional<drawings::Vista> TfDislocazione::DisegnoSchema() const
-{
+std::optional<drawings::Vista> TfDislocazione::DisegnoSchema() const {
     if (!mostrato_)
         return std::nullopt;
     const SchemaMostrato& m = *mostrato_;
@@ -336,15 +326,15 @@ std::optional<drawings::Vista> TfDislocazione::DisegnoSchema() const
     return drawings::PiantaMezzo(d);
 }
 
-int TfDislocazione::ObserveSchema(std::function<void()> cb)
-{
+int TfDislocazione::ObserveSchema(std::function<void()> cb) {
     return schemaObservers_.Add(std::move(cb));
 }
 
-void TfDislocazione::UnobserveSchema(int id) { schemaObservers_.Remove(id); }
+void TfDislocazione::UnobserveSchema(int id) {
+    schemaObservers_.Remove(id);
+}
 
-bool TfDislocazione::LeggiDimensioni()
-{
+bool TfDislocazione::LeggiDimensioni() {
     const std::pair<const ui::ComboBox*, std::int32_t*> fields[] = {
         {&cbFirstDimensionPack, &FirstDimensionPack},
         {&cbSecondDimensionPack, &SecondDimensionPack},
@@ -354,9 +344,10 @@ bool TfDislocazione::LeggiDimensioni()
         std::int32_t value = 0;
         // An owner list left without a choice has an empty text.
         if (!text::TryStrToInt(text::Trim(list->Text()), value)) {
-            App().MessageDlg(ui::DialogKind::Error,
-                             "VALORE IMMESSO non VALIDO...!\rCorreggere i dati prima della simulazione",
-                             {ui::DialogButton::OK});
+            App().MessageDlg(
+                ui::DialogKind::Error,
+                "VALORE IMMESSO non VALIDO...!\rCorreggere i dati prima della simulazione",
+                {ui::DialogButton::OK});
             return false;
         }
         *stored = value;
@@ -364,8 +355,7 @@ bool TfDislocazione::LeggiDimensioni()
     return true;
 }
 
-bool TfDislocazione::DimensioniCongruenti()
-{
+bool TfDislocazione::DimensioniCongruenti() {
     bool ok = true;
     auto refuse = [&](const std::string& message) {
         App().MessageDlg(ui::DialogKind::Error, message, {ui::DialogButton::OK});
@@ -390,8 +380,7 @@ bool TfDislocazione::DimensioniCongruenti()
     return ok;
 }
 
-void TfDislocazione::bbOkClick()
-{
+void TfDislocazione::bbOkClick() {
     const bool satura = Saturare();
     if (satura)
         LatiOwnerInOrdine();
@@ -407,11 +396,11 @@ void TfDislocazione::bbOkClick()
     TfStivaggio& s = Stivaggio();
     SaturaUltima = satura;
     const std::int32_t k = s.seQtaImpilabile.Value();
-    s.leNumeroContenitori.SetText(text::IntToStr(
-        satura ? ContaSatura(FirstDimensionPack, SecondDimensionPack, FirstDimensionOwner,
-                             SecondDimensionOwner, k)
-               : ContaDislocazione(App(), FirstDimensionPack, SecondDimensionPack,
-                                   FirstDimensionOwner, SecondDimensionOwner, k)));
+    s.leNumeroContenitori.SetText(
+        text::IntToStr(satura ? ContaSatura(FirstDimensionPack, SecondDimensionPack,
+                                            FirstDimensionOwner, SecondDimensionOwner, k)
+                              : ContaDislocazione(App(), FirstDimensionPack, SecondDimensionPack,
+                                                  FirstDimensionOwner, SecondDimensionOwner, k)));
     const std::string p1 = text::IntToStr(FirstDimensionPack);
     const std::string p2 = text::IntToStr(SecondDimensionPack);
     const std::string o1 = text::IntToStr(FirstDimensionOwner);
@@ -438,10 +427,11 @@ void TfDislocazione::bbOkClick()
     Close();
 }
 
-void TfDislocazione::bbCloseClick() { Close(); }
+void TfDislocazione::bbCloseClick() {
+    Close();
+}
 
-void TfDislocazione::BitBtn1Click()
-{
+void TfDislocazione::BitBtn1Click() {
     if (App().Help())
         App().Help()->ShowTopic("Stivaggio");
 }

@@ -17,8 +17,8 @@
 //
 // Ownership: the Application owns the window for the whole run; it finds the stowage and
 // main windows through the application when it is shown.
-#include "drawings/Stowage.h"
 #include "drawings/Drawing.h"
+#include "drawings/Stowage.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "stowage/pattern/Pattern.h"
@@ -149,12 +149,12 @@ private:
     mutable std::vector<SchemaRisolto> risolti_;
 
     struct SchemaMostrato {
-        int tipo = 0;                       // the association kind
-        std::int32_t lunghezza = 0;         // the owner's longer side (x of the placements)
-        std::int32_t larghezza = 0;         // and its shorter side
-        std::int32_t latoLungo = 0;         // the pack's longer side
-        std::int32_t latoCorto = 0;         // and its shorter side
-        std::int32_t impilati = 1;          // the stowage window's stack, for the floor's plan
+        int tipo = 0;               // the association kind
+        std::int32_t lunghezza = 0; // the owner's longer side (x of the placements)
+        std::int32_t larghezza = 0; // and its shorter side
+        std::int32_t latoLungo = 0; // the pack's longer side
+        std::int32_t latoCorto = 0; // and its shorter side
+        std::int32_t impilati = 1;  // the stowage window's stack, for the floor's plan
         pattern::Result schema;
     };
     std::optional<SchemaMostrato> mostrato_;

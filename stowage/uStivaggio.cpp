@@ -21,10 +21,14 @@ namespace {
 using text::IntToStr;
 
 // int(x): the whole number that a control shows, parsed strictly.
-std::int32_t Int(const ui::Control& c) { return text::StrToInt(c.Text()); }
+std::int32_t Int(const ui::Control& c) {
+    return text::StrToInt(c.Text());
+}
 // The number shown in x: a text with thousands separators read as its number (an empty
 // text as 0).
-std::int32_t Shown(const ui::Control& c) { return text::StrToInt(FindPointString(c.Text())); }
+std::int32_t Shown(const ui::Control& c) {
+    return text::StrToInt(FindPointString(c.Text()));
+}
 
 const char* const kMatrice = "Non è possibile effettuare la Matrice mediante\r"
                              "Associazione se non si seleziona prima un Pallet\r"
@@ -32,8 +36,7 @@ const char* const kMatrice = "Non è possibile effettuare la Matrice mediante\r"
 
 } // namespace
 
-TfStivaggio::TfStivaggio(ui::Application& app, data::TdmModuloDati& dmRef,
-                         data::AnalysisState& st)
+TfStivaggio::TfStivaggio(ui::Application& app, data::TdmModuloDati& dmRef, data::AnalysisState& st)
     : Form(app, "fStivaggio", "STIVAGGIO nel MEZZO"), dm(dmRef), state(st),
       rgConsiderarePallet(*this, "rgConsiderarePallet", "BISOGNA CONSIDERARE il PALLET?",
                           {"No", "Si"}, 2),
@@ -79,8 +82,7 @@ TfStivaggio::TfStivaggio(ui::Application& app, data::TdmModuloDati& dmRef,
       leNumeroContenitori(*this, "leNumeroContenitori", "0", true),
       bbCalcoliPallet(*this, "bbCalcoliPallet", "CALCOLA"), bbOK(*this, "bbOK", "OK"),
       bbCancel(*this, "bbCancel", "Cancel"), bbClose(*this, "bbClose", "&Chiudi"),
-      BitBtn1(*this, "BitBtn1", "&Aiuto")
-{
+      BitBtn1(*this, "BitBtn1", "&Aiuto") {
     SetHelpContext(4);
     rgConsiderarePallet.SetItemIndex(0);
     // The items built into the window; every activation replaces them with the family list.
@@ -113,8 +115,7 @@ TfStivaggio::TfStivaggio(ui::Application& app, data::TdmModuloDati& dmRef,
     sbTabellaPallet.OnClick = [this] { sbTabellaPalletClick(); };
 }
 
-std::vector<ui::Control*> TfStivaggio::ControlliPallet()
-{
+std::vector<ui::Control*> TfStivaggio::ControlliPallet() {
     return {&lbSemaforoPallet,
             &lbFamigliaPallet,
             &lbTipoPallet,
@@ -143,12 +144,15 @@ std::vector<ui::Control*> TfStivaggio::ControlliPallet()
 }
 
 // The windows it works with, found by their class.
-analysis::TMainForm& TfStivaggio::Main() const { return App().Get<analysis::TMainForm>(); }
+analysis::TMainForm& TfStivaggio::Main() const {
+    return App().Get<analysis::TMainForm>();
+}
 
-TfDislocazione& TfStivaggio::Dislocazione() const { return App().Get<TfDislocazione>(); }
+TfDislocazione& TfStivaggio::Dislocazione() const {
+    return App().Get<TfDislocazione>();
+}
 
-void TfStivaggio::FormCreate()
-{
+void TfStivaggio::FormCreate() {
     AzzeraSezionePallet();
     SeguiDisegno();
 }
@@ -157,8 +161,7 @@ void TfStivaggio::FormCreate()
 
 // The drawings follow every box they are made from: the associations and the count that
 // "Associa" writes, the layers and the load of "CALCOLA", the stack, the pallet and its height.
-void TfStivaggio::SeguiDisegno()
-{
+void TfStivaggio::SeguiDisegno() {
     const auto notifica = [this] { disegno_.Notify(); };
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              &rgConsiderarePallet, &leLarghezzaPallet, &leLunghezzaPallet, &leAltezzaPallet,
@@ -170,14 +173,17 @@ void TfStivaggio::SeguiDisegno()
         c->Observe(notifica);
 }
 
-int TfStivaggio::ObserveDisegno(std::function<void()> cb) { return disegno_.Add(std::move(cb)); }
+int TfStivaggio::ObserveDisegno(std::function<void()> cb) {
+    return disegno_.Add(std::move(cb));
+}
 
-void TfStivaggio::UnobserveDisegno(int id) { disegno_.Remove(id); }
+void TfStivaggio::UnobserveDisegno(int id) {
+    disegno_.Remove(id);
+}
 
 namespace {
 // A whole number a box shows, or none: the drawings never stop on a text.
-std::optional<std::int32_t> Numero(const ui::Control& c)
-{
+std::optional<std::int32_t> Numero(const ui::Control& c) {
     std::int32_t v = 0;
     if (!text::TryStrToInt(text::Trim(c.Text()), v))
         return std::nullopt;
@@ -185,8 +191,7 @@ std::optional<std::int32_t> Numero(const ui::Control& c)
 }
 } // namespace
 
-std::optional<drawings::DatiPallet> TfStivaggio::DisegnoPallet() const
-{
+std::optional<drawings::DatiPallet> TfStivaggio::DisegnoPallet() const {
     const auto* m = App().Find<analysis::TMainForm>();
     if (!ConPallet() || !m)
         return std::nullopt;
@@ -197,8 +202,7 @@ std::optional<drawings::DatiPallet> TfStivaggio::DisegnoPallet() const
     const auto mezzo = Numero(m->eAltezzaMezzo);
     if (!p1 || !p2 || !o1 || !o2 || !lunghezza || !larghezza || !altezza || !contenitore || !mezzo)
         return std::nullopt;
-    const auto piano =
-        Piano(*p1, *p2, *o1, *o2, *lunghezza, *larghezza, SaturaImballoPallet);
+    const auto piano = Piano(*p1, *p2, *o1, *o2, *lunghezza, *larghezza, SaturaImballoPallet);
     if (!piano)
         return std::nullopt;
     drawings::DatiPallet d;
@@ -210,8 +214,7 @@ std::optional<drawings::DatiPallet> TfStivaggio::DisegnoPallet() const
     return d;
 }
 
-std::optional<drawings::DatiMezzo> TfStivaggio::DisegnoMezzo() const
-{
+std::optional<drawings::DatiMezzo> TfStivaggio::DisegnoMezzo() const {
     const auto* m = App().Find<analysis::TMainForm>();
     if (!m)
         return std::nullopt;
@@ -249,11 +252,9 @@ std::optional<drawings::DatiMezzo> TfStivaggio::DisegnoMezzo() const
     return d;
 }
 
-std::optional<drawings::Disposizione> TfStivaggio::Piano(std::int32_t p1, std::int32_t p2,
-                                                      std::int32_t o1, std::int32_t o2,
-                                                      std::int32_t lunghezza,
-                                                      std::int32_t larghezza, bool satura) const
-{
+std::optional<drawings::Disposizione>
+TfStivaggio::Piano(std::int32_t p1, std::int32_t p2, std::int32_t o1, std::int32_t o2,
+                   std::int32_t lunghezza, std::int32_t larghezza, bool satura) const {
     if (!satura)
         return Associazione(p1, p2, o1, o2, lunghezza, larghezza);
     // The pattern counted o1 × o2; drawn on this base only when it is that base.
@@ -273,8 +274,7 @@ std::optional<drawings::Disposizione> TfStivaggio::Piano(std::int32_t p1, std::i
     }
 }
 
-std::vector<std::pair<std::string, std::string>> TfStivaggio::DrawingFigures() const
-{
+std::vector<std::pair<std::string, std::string>> TfStivaggio::DrawingFigures() const {
     FigureNominate figure;
     if (const auto p = DisegnoPallet())
         figure = FigurePallet(*p, "pallet.");
@@ -285,8 +285,7 @@ std::vector<std::pair<std::string, std::string>> TfStivaggio::DrawingFigures() c
     return figure;
 }
 
-void TfStivaggio::AzzeraSezionePallet()
-{
+void TfStivaggio::AzzeraSezionePallet() {
     rgConsiderarePallet.SetItemIndex(0);
     rgConsiderarePalletClick();
     iPallet.LoadFromFile("Images\\BOX.ICO");
@@ -296,7 +295,8 @@ void TfStivaggio::AzzeraSezionePallet()
         dm.tbPalletAppoggio.CancelRange();
     cbPallet.SetItemIndex(-1);
     dblcbPallet.SetKeyValue("");
-    for (ui::Edit* e : {&leLunghezzaPallet, &leLarghezzaPallet, &leAltezzaPallet, &lePortataMaxPallet})
+    for (ui::Edit* e :
+         {&leLunghezzaPallet, &leLarghezzaPallet, &leAltezzaPallet, &lePortataMaxPallet})
         e->SetText("");
     // The value first, under the bounds still in force; then the bounds go.
     {
@@ -310,11 +310,11 @@ void TfStivaggio::AzzeraSezionePallet()
     seAltezzaPallet.SetMinValue(0);
     seAltezzaPallet.SetMaxValue(0);
     seAltezzaPallet.SetIncrement(0);
-    for (ui::Edit* e : {&leNumeroStratiPallet, &leNumeroContenitoriStratoPallet, &leCaricoPallet,
-                        &leNumeroContenitoriPallet, &leIMBALLO_PALLET_1Imballo,
-                        &leIMBALLO_PALLET_2Imballo, &leIMBALLO_PALLET_1Pallet,
-                        &leIMBALLO_PALLET_2Pallet, &lePALLET_MEZZO_1Pallet, &lePALLET_MEZZO_2Pallet,
-                        &lePALLET_MEZZO_1Mezzo, &lePALLET_MEZZO_2Mezzo})
+    for (ui::Edit* e :
+         {&leNumeroStratiPallet, &leNumeroContenitoriStratoPallet, &leCaricoPallet,
+          &leNumeroContenitoriPallet, &leIMBALLO_PALLET_1Imballo, &leIMBALLO_PALLET_2Imballo,
+          &leIMBALLO_PALLET_1Pallet, &leIMBALLO_PALLET_2Pallet, &lePALLET_MEZZO_1Pallet,
+          &lePALLET_MEZZO_2Pallet, &lePALLET_MEZZO_1Mezzo, &lePALLET_MEZZO_2Mezzo})
         e->SetText("0");
     SaturaImballoPallet = false;
     SaturaPalletMezzo = false;
@@ -323,8 +323,7 @@ void TfStivaggio::AzzeraSezionePallet()
     bbOK.SetEnabled(false);
 }
 
-void TfStivaggio::FormActivate()
-{
+void TfStivaggio::FormActivate() {
     const std::string families = "Testo\\Famiglie Pallet.txt";
     cbPallet.SetItems(catalogues::ReadFamilyList(App().ResolvePath(families), families));
     AzzeraSezionePallet();
@@ -343,8 +342,7 @@ void TfStivaggio::FormActivate()
         seQtaImpilabile.SetMaxValue(*limite);
 }
 
-void TfStivaggio::rgConsiderarePalletClick()
-{
+void TfStivaggio::rgConsiderarePalletClick() {
     if (ConPallet()) {
         if (!dm.tbContenitoriAppoggioNeedPallet->AsBoolean()) {
             App().MessageDlg(ui::DialogKind::Warning,
@@ -367,11 +365,10 @@ void TfStivaggio::rgConsiderarePalletClick()
     lbNumeroContenitori.SetCaption("N° di CONTENITORI");
 }
 
-void TfStivaggio::cbPalletChange()
-{
-    static const char* const pictures[] = {"Images\\PALLET LEGNO.JPG", "Images\\PALLET PLASTICA.BMP",
-                                           "Images\\PALLET ALLUMINIO.BMP",
-                                           "Images\\PALLET CARTONE.BMP"};
+void TfStivaggio::cbPalletChange() {
+    static const char* const pictures[] = {
+        "Images\\PALLET LEGNO.JPG", "Images\\PALLET PLASTICA.BMP", "Images\\PALLET ALLUMINIO.BMP",
+        "Images\\PALLET CARTONE.BMP"};
     const int i = cbPallet.ItemIndex();
     if (i >= 0 && i < static_cast<int>(std::size(pictures)))
         iPallet.LoadFromFile(pictures[i]);
@@ -381,8 +378,7 @@ void TfStivaggio::cbPalletChange()
     dm.tbPalletAppoggio.SetRange({family}, {family});
 }
 
-void TfStivaggio::dblcbPalletCloseUp()
-{
+void TfStivaggio::dblcbPalletCloseUp() {
     if (dblcbPallet.KeyValue().empty())
         return;
     leLunghezzaPallet.SetText(dm.tbPalletAppoggioLunghezza->DisplayText());
@@ -409,20 +405,20 @@ void TfStivaggio::dblcbPalletCloseUp()
     }
     const std::int32_t massima = AltezzaMassimaPallet(Hv);
     if (massima < 0) {
-        App().MessageDlg(ui::DialogKind::Error,
-                         "La altezza del Mezzo\rmeno la altezza del Pallet\r"
-                         "dà come risultato un numero negativo...!\r"
-                         "Questo può significare soltanto che la\r"
-                         "altezza del Pallett supera quella del Mezzo.\rDATI INCONGRUENTI, verificare...!",
-                         {ui::DialogButton::OK});
+        App().MessageDlg(
+            ui::DialogKind::Error,
+            "La altezza del Mezzo\rmeno la altezza del Pallet\r"
+            "dà come risultato un numero negativo...!\r"
+            "Questo può significare soltanto che la\r"
+            "altezza del Pallett supera quella del Mezzo.\rDATI INCONGRUENTI, verificare...!",
+            {ui::DialogButton::OK});
         AzzeraSezionePallet();
         return;
     }
     seAltezzaPallet.SetMaxValue(massima);
 }
 
-void TfStivaggio::seAltezzaPalletChange()
-{
+void TfStivaggio::seAltezzaPalletChange() {
     // With no bounds left (a reset after an earlier reset) the height goes to 0: the section
     // is being cleared, there is no loaded pallet to stack, and nothing to divide by.
     if (azzeramento_ && seAltezzaPallet.Value() == 0)
@@ -452,8 +448,7 @@ void TfStivaggio::seAltezzaPalletChange()
     seQtaImpilabile.SetMaxValue(livelli);
 }
 
-bool TfStivaggio::PalletMostrato()
-{
+bool TfStivaggio::PalletMostrato() {
     if (!leLunghezzaPallet.Text().empty() && !leLarghezzaPallet.Text().empty())
         return true;
     App().MessageDlg(ui::DialogKind::Warning, kMatrice, {ui::DialogButton::OK});
@@ -461,27 +456,23 @@ bool TfStivaggio::PalletMostrato()
     return false;
 }
 
-void TfStivaggio::ChiediDislocazione(TipoAssociazione kind)
-{
+void TfStivaggio::ChiediDislocazione(TipoAssociazione kind) {
     TfDislocazione& d = Dislocazione();
     SetTag(kind);
     d.ShowModal();
 }
 
-void TfStivaggio::bbAssocia_ImballoPalletClick()
-{
+void TfStivaggio::bbAssocia_ImballoPalletClick() {
     if (PalletMostrato())
         ChiediDislocazione(kImballoPallet);
 }
 
-void TfStivaggio::bbAssocia_PalletMezzoClick()
-{
+void TfStivaggio::bbAssocia_PalletMezzoClick() {
     if (PalletMostrato())
         ChiediDislocazione(kPalletMezzo);
 }
 
-void TfStivaggio::bbCalcoliPalletClick()
-{
+void TfStivaggio::bbCalcoliPalletClick() {
     analysis::TMainForm& m = Main();
     // Read whatever the choice: a text that is not a number stops the command here.
     (void)Int(m.eLunghezzaEsterna);
@@ -506,7 +497,8 @@ void TfStivaggio::bbCalcoliPalletClick()
         return refuse("Già solo la TARA del Contenitore è > della Portata Max del PALLET",
                       dblcbPallet);
     if (Int(lePortataMaxPallet) < G)
-        return refuse("Il PESO LORDO del Contenitore è > della Portata Max del PALLET", dblcbPallet);
+        return refuse("Il PESO LORDO del Contenitore è > della Portata Max del PALLET",
+                      dblcbPallet);
     if (!m.ConfermaDati(true))
         return;
 
@@ -527,8 +519,7 @@ void TfStivaggio::bbCalcoliPalletClick()
         quantities::FileSemaforo(SemaforoCarico(carico, Int(lePortataMaxPallet))));
 }
 
-void TfStivaggio::seQtaImpilabileChange()
-{
+void TfStivaggio::seQtaImpilabileChange() {
     const std::int32_t k = seQtaImpilabile.Value();
     std::int32_t conta = 0;
     if (ConPallet()) {
@@ -543,9 +534,8 @@ void TfStivaggio::seQtaImpilabileChange()
     leNumeroContenitori.SetText(IntToStr(conta));
 }
 
-std::int32_t TfStivaggio::Conta(std::int32_t p1, std::int32_t p2, std::int32_t o1,
-                                std::int32_t o2, std::int32_t k, bool satura)
-{
+std::int32_t TfStivaggio::Conta(std::int32_t p1, std::int32_t p2, std::int32_t o1, std::int32_t o2,
+                                std::int32_t k, bool satura) {
     if (satura)
         return Dislocazione().ContaSatura(p1, p2, o1, o2, k);
     return ContaDislocazione(App(), p1, p2, o1, o2, k);
@@ -553,8 +543,7 @@ std::int32_t TfStivaggio::Conta(std::int32_t p1, std::int32_t p2, std::int32_t o
 
 void TfStivaggio::ScriviTotaliStivaggio(std::int32_t a, std::int32_t b, std::int32_t c,
                                         std::int32_t d, std::int32_t w, std::int32_t l,
-                                        std::int32_t h, bool withPallet)
-{
+                                        std::int32_t h, bool withPallet) {
     analysis::TMainForm& m = Main();
     const std::int32_t contenitori = ContenitoriStivati(a, b);
     m.eNumeroContenitori.SetText(IntToStr(contenitori));
@@ -575,8 +564,7 @@ void TfStivaggio::ScriviTotaliStivaggio(std::int32_t a, std::int32_t b, std::int
     }
 }
 
-void TfStivaggio::bbOKClick()
-{
+void TfStivaggio::bbOKClick() {
     analysis::TMainForm& m = Main();
     // The arguments in their order: a text that is not a number stops OK before anything is
     // written.
@@ -604,8 +592,7 @@ void TfStivaggio::bbOKClick()
 
 // The report records, field by field: the pallet, the vehicle's pieces, the container's
 // stacked and stowed counts.
-void TfStivaggio::ScriviRecordStivaggio()
-{
+void TfStivaggio::ScriviRecordStivaggio() {
     analysis::TMainForm& m = Main();
     data::TExcelPallet& p = state.ExcelPallet;
     data::TExcelContenitore& c = state.ExcelContenitore;
@@ -646,8 +633,7 @@ void TfStivaggio::ScriviRecordStivaggio()
     c.ContenitoriStivati = Int(leNumeroContenitori);
 }
 
-void TfStivaggio::bbCancelClick()
-{
+void TfStivaggio::bbCancelClick() {
     if (App().MessageDlg(ui::DialogKind::Confirmation,
                          "Non è stata apportata alcuna variante.\r"
                          "I campi della finestra principale\r"
@@ -656,18 +642,18 @@ void TfStivaggio::bbCancelClick()
         Close();
 }
 
-void TfStivaggio::bbCloseClick() { Close(); }
+void TfStivaggio::bbCloseClick() {
+    Close();
+}
 
-void TfStivaggio::BitBtn1Click()
-{
+void TfStivaggio::BitBtn1Click() {
     if (App().Help())
         App().Help()->ShowTopic("Stivaggio");
 }
 
 // The pallets catalogue joins the program with the catalogue windows; until then the button
 // has nothing to open.
-void TfStivaggio::sbTabellaPalletClick()
-{
+void TfStivaggio::sbTabellaPalletClick() {
     if (ui::Form* f = App().FindForm("fTabellaPallet"))
         f->ShowModal();
 }

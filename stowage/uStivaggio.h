@@ -35,9 +35,9 @@ class TfDislocazione;
 // The association that the dislocation window is asked for, carried in the window's Tag.
 enum TipoAssociazione : int {
     kNessunaAssociazione = 0,
-    kImballoPallet = 1,  // "IMBALLO -> PALLET": containers on the pallet
-    kPalletMezzo = 2,    // "PALLET -> MEZZO": pallets in the vehicle
-    kImballoMezzo = 3,   // containers straight in the vehicle
+    kImballoPallet = 1, // "IMBALLO -> PALLET": containers on the pallet
+    kPalletMezzo = 2,   // "PALLET -> MEZZO": pallets in the vehicle
+    kImballoMezzo = 3,  // containers straight in the vehicle
 };
 
 class TfStivaggio : public ui::Form {

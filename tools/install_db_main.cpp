@@ -5,8 +5,7 @@
 #include <exception>
 #include <iostream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "uso: velcaro-install-db CARTELLA_PROGRAMMA CATALOGO.sql\n";
         return 2;

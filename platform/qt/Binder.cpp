@@ -15,17 +15,15 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QStyle>
-#include <QTimer>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -33,19 +31,21 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <utility>
 #include <climits>
 #include <filesystem>
+#include <utility>
 
 namespace velcaro::qt {
 
@@ -301,15 +301,13 @@ public:
                    bool& editing, QObject* parent)
         : QStyledItemDelegate(parent), grid_(grid), typed_(std::move(typed)), editing_(editing) {}
 
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
-    {
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
         editing_ = false;
         QStyledItemDelegate::destroyEditor(editor, index);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override
-    {
+                          const QModelIndex& index) const override {
         const auto& columns = grid_.Columns();
         const auto col = static_cast<size_t>(index.column());
         auto typed = typed_;
@@ -326,8 +324,7 @@ public:
         connect(le, &QLineEdit::textEdited, le, [typed](const QString& t) { typed(FromQt(t)); });
         return le;
     }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QString text = index.data(Qt::DisplayRole).toString();
         if (auto* cb = qobject_cast<QComboBox*>(editor)) {
             const QSignalBlocker block(cb);
@@ -413,7 +410,9 @@ Binder::Binder(ui::Form& form, QWidget* root) : form_(&form), root_(root) {
     LiveBinders().push_back(this);
 }
 
-Binder::~Binder() { std::erase(LiveBinders(), this); }
+Binder::~Binder() {
+    std::erase(LiveBinders(), this);
+}
 
 // ---- refreshes held while a handler runs ---------------------------------------------------
 
@@ -421,16 +420,16 @@ namespace {
 int refreshHolds = 0;
 } // namespace
 
-std::vector<Binder*>& Binder::LiveBinders()
-{
+std::vector<Binder*>& Binder::LiveBinders() {
     static std::vector<Binder*> live;
     return live;
 }
 
-void Binder::HoldRefreshes() { ++refreshHolds; }
+void Binder::HoldRefreshes() {
+    ++refreshHolds;
+}
 
-void Binder::ReleaseRefreshes()
-{
+void Binder::ReleaseRefreshes() {
     if (refreshHolds > 0)
         --refreshHolds;
     // Each handler's end shows its outcome, even inside an outer one still running (a
@@ -438,8 +437,7 @@ void Binder::ReleaseRefreshes()
     ShowHeldRefreshes();
 }
 
-void Binder::ShowHeldRefreshes()
-{
+void Binder::ShowHeldRefreshes() {
     // A binder may go while another shows (a view destroyed by what it shows): work on a copy
     // and check each one is still alive.
     const auto binders = LiveBinders();
@@ -448,8 +446,7 @@ void Binder::ShowHeldRefreshes()
             b->ShowHeld();
 }
 
-void Binder::Refresh(Entry& e)
-{
+void Binder::Refresh(Entry& e) {
     if (refreshHolds == 0) {
         Sync(e);
         return;
@@ -460,16 +457,14 @@ void Binder::Refresh(Entry& e)
     }
 }
 
-void Binder::RefreshForm()
-{
+void Binder::RefreshForm() {
     if (refreshHolds == 0)
         SyncForm();
     else
         formHeld_ = true;
 }
 
-void Binder::ShowHeld()
-{
+void Binder::ShowHeld() {
     // The controls first, then the form: focus goes to a control already shown enabled.
     while (!held_.empty()) {
         std::vector<Entry*> due;
@@ -630,7 +625,9 @@ void Binder::Connect(Entry& e) {
                     if (syncing_)
                         return;
                     const std::string typed = FromQt(t);
-                    Typing(e, [&e, &typed] { static_cast<ui::DBComboBox*>(e.control)->UserType(typed); });
+                    Typing(e, [&e, &typed] {
+                        static_cast<ui::DBComboBox*>(e.control)->UserType(typed);
+                    });
                 });
             }
         }
@@ -768,7 +765,8 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::MouseButtonRelease:
         if (e && watched == e->widget && e->widget->isEnabled() &&
-            (e->control->Kind() == ControlKind::Label || e->control->Kind() == ControlKind::Image) &&
+            (e->control->Kind() == ControlKind::Label ||
+             e->control->Kind() == ControlKind::Image) &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
             e->widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
             Forward([e] { e->control->UserClick(); }); // a label or picture that does something
@@ -786,10 +784,9 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isList && watched != e->widget)
             return false; // the open list's own keys
-        if (isList &&
-            (key->key() == Qt::Key_F4 ||
-             ((key->modifiers() & Qt::AltModifier) &&
-              (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))))
+        if (isList && (key->key() == Qt::Key_F4 ||
+                       ((key->modifiers() & Qt::AltModifier) &&
+                        (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))))
             OpenList(*e);
         return HandleKey(e, key);
     }
@@ -1097,7 +1094,8 @@ void Binder::SyncKind(Entry& e) {
         // A name longer than the closed box shows whole in its tool tip.
         if (c->Hint().empty()) {
             const QString shown = cb->currentText();
-            const int room = cb->width() - 2 * cb->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth) -
+            const int room = cb->width() -
+                             2 * cb->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth) -
                              cb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
             cb->setToolTip(cb->fontMetrics().horizontalAdvance(shown) > room ? shown : QString());
         }
@@ -1198,7 +1196,8 @@ void Binder::SyncKind(Entry& e) {
                    sel->currentIndex().column() != model.SelectedIndex() ||
                    !sel->isRowSelected(row, {})) {
             const QModelIndex cell = e.grid->index(row, std::max(0, model.SelectedIndex()));
-            sel->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            sel->setCurrentIndex(cell,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             tv->scrollTo(cell);
         }
         break;
@@ -1373,7 +1372,8 @@ void Binder::SyncLookupList(Entry& e) {
     const bool first = !e.lookupModel;
     if (first) {
         ui::Application* app = &form_->App();
-        e.lookupModel = new CursorRowsModel(cb, [app](const std::string& m) { app->QueueError(m); });
+        e.lookupModel =
+            new CursorRowsModel(cb, [app](const std::string& m) { app->QueueError(m); });
         auto* view = new QTreeView(cb);
         view->setHeaderHidden(true);
         view->setRootIsDecorated(false);
@@ -1545,7 +1545,9 @@ void Binder::SyncMemoSelection(Entry& e) {
         return static_cast<int>(std::min<std::size_t>(v, static_cast<std::size_t>(length)));
     };
     const int start = clamp(model.SelStart());
-    const int end = clamp(static_cast<std::size_t>(start) + std::min<std::size_t>(model.SelLength(), static_cast<std::size_t>(length)));
+    const int end =
+        clamp(static_cast<std::size_t>(start) +
+              std::min<std::size_t>(model.SelLength(), static_cast<std::size_t>(length)));
     QTextCursor cursor = pe->textCursor();
     if (cursor.selectionStart() == start && cursor.selectionEnd() == end)
         return;

@@ -70,9 +70,9 @@ private:
         std::vector<QPointer<QLabel>> panels;         // status bar panels
         GridModel* grid = nullptr;
         CursorRowsModel* lookupModel = nullptr; // lookup list: key, then shown fields
-        std::string picture; // the image file shown, as the program names it
-        std::string glyph;   // the button picture shown
-        int columns = 0;     // radio group: columns laid out
+        std::string picture;                    // the image file shown, as the program names it
+        std::string glyph;                      // the button picture shown
+        int columns = 0;                        // radio group: columns laid out
         bool refusedFocus = false;
         bool typing = false;       // the model is taking the user's keys
         bool pendingError = false; // a data box holds text its field cannot take

@@ -7,12 +7,9 @@
 namespace velcaro::qt {
 
 CursorRowsModel::CursorRowsModel(QObject* parent, Failure failed)
-    : QAbstractTableModel(parent), failed_(std::move(failed))
-{
-}
+    : QAbstractTableModel(parent), failed_(std::move(failed)) {}
 
-void CursorRowsModel::SetSource(int columns, int rows, Reader reader)
-{
+void CursorRowsModel::SetSource(int columns, int rows, Reader reader) {
     beginResetModel();
     columns_ = columns;
     rows_ = rows < 0 ? 0 : rows;
@@ -21,23 +18,22 @@ void CursorRowsModel::SetSource(int columns, int rows, Reader reader)
     endResetModel();
 }
 
-void CursorRowsModel::ReadAgain(Reader reader)
-{
+void CursorRowsModel::ReadAgain(Reader reader) {
     reader_ = std::move(reader);
     blocks_.clear();
     if (rows_ > 0 && columns_ > 0)
         emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
 }
 
-int CursorRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int CursorRowsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
 
-int CursorRowsModel::columnCount(const QModelIndex& parent) const
-{
+int CursorRowsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns_;
 }
 
-const std::vector<std::string>* CursorRowsModel::Row(int row) const
-{
+const std::vector<std::string>* CursorRowsModel::Row(int row) const {
     if (row < 0 || row >= rows_)
         return nullptr;
     const int block = row / kBlockRows;
@@ -59,8 +55,7 @@ const std::vector<std::string>* CursorRowsModel::Row(int row) const
     return offset < it->second.size() ? &it->second[offset] : nullptr;
 }
 
-QVariant CursorRowsModel::data(const QModelIndex& index, int role) const
-{
+QVariant CursorRowsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (!index.isValid())

@@ -8,8 +8,7 @@
 
 namespace velcaro::qt {
 
-void CentreOnScreen(QWidget& w)
-{
+void CentreOnScreen(QWidget& w) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r = w.frameGeometry();
         r.moveCenter(screen->availableGeometry().center());
@@ -17,14 +16,12 @@ void CentreOnScreen(QWidget& w)
     }
 }
 
-void DialogCaptionButtons(QWidget& w)
-{
+void DialogCaptionButtons(QWidget& w) {
     w.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                      Qt::WindowCloseButtonHint);
 }
 
-void WhiteOnGreen(ui::Edit& model, QLineEdit* widget)
-{
+void WhiteOnGreen(ui::Edit& model, QLineEdit* widget) {
     const QPointer<QLineEdit> w(widget);
     auto follow = [w, &model] {
         if (!w)

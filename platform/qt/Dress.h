@@ -26,8 +26,7 @@ public:
         : unobserve_(std::move(off)), id_(observerId) {}
     Observation(const Observation&) = delete;
     Observation& operator=(const Observation&) = delete;
-    ~Observation()
-    {
+    ~Observation() {
         if (unobserve_)
             unobserve_(id_);
     }

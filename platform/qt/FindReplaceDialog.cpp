@@ -16,8 +16,7 @@
 namespace velcaro::qt {
 
 FindReplaceDialog::FindReplaceDialog(QWidget* parent, bool replace)
-    : QDialog(parent), replace_(replace)
-{
+    : QDialog(parent), replace_(replace) {
     setObjectName(replace ? QStringLiteral("ReplaceDialog") : QStringLiteral("FindDialog"));
     setWindowTitle(replace ? QStringLiteral("Sostituisci") : QStringLiteral("Trova"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -85,10 +84,9 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent, bool replace)
     connect(findText_, &QLineEdit::textEdited, this, [this] { Store(); });
     if (replaceText_)
         connect(replaceText_, &QLineEdit::textEdited, this, [this] { Store(); });
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(wholeWord_),
-                               static_cast<QAbstractButton*>(matchCase_),
-                               static_cast<QAbstractButton*>(up_),
-                               static_cast<QAbstractButton*>(down_)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(wholeWord_), static_cast<QAbstractButton*>(matchCase_),
+          static_cast<QAbstractButton*>(up_), static_cast<QAbstractButton*>(down_)})
         connect(b, &QAbstractButton::toggled, this, [this] { Store(); });
     connect(findNext_, &QPushButton::clicked, this, [this] { Press(false, false); });
     if (replace) {
@@ -99,16 +97,14 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent, bool replace)
 }
 
 void FindReplaceDialog::Attach(ui::Form& owner, ui::FindOptions& state,
-                               ui::FindReplaceTarget& target)
-{
+                               ui::FindReplaceTarget& target) {
     owner_ = &owner;
     state_ = &state;
     target_ = &target;
     Load();
 }
 
-void FindReplaceDialog::Load()
-{
+void FindReplaceDialog::Load() {
     if (!state_)
         return;
     ++loading_;
@@ -123,8 +119,7 @@ void FindReplaceDialog::Load()
     EnableButtons();
 }
 
-void FindReplaceDialog::Store()
-{
+void FindReplaceDialog::Store() {
     EnableButtons();
     if (loading_ || !state_)
         return;
@@ -136,8 +131,7 @@ void FindReplaceDialog::Store()
     state_->down = !up_->isChecked();
 }
 
-void FindReplaceDialog::EnableButtons()
-{
+void FindReplaceDialog::EnableButtons() {
     // Nothing to look for, nothing to press.
     const bool any = !findText_->text().isEmpty();
     findNext_->setEnabled(any);
@@ -147,8 +141,7 @@ void FindReplaceDialog::EnableButtons()
         replaceAll_->setEnabled(any);
 }
 
-void FindReplaceDialog::Press(bool replaceButton, bool all)
-{
+void FindReplaceDialog::Press(bool replaceButton, bool all) {
     if (!owner_ || !state_ || !target_)
         return;
     Store();

@@ -21,7 +21,8 @@ bool LooksLikeFigure(const QString& s) {
 }
 } // namespace
 
-GridModel::GridModel(QObject* parent, Failure failed) : CursorRowsModel(parent, std::move(failed)) {}
+GridModel::GridModel(QObject* parent, Failure failed)
+    : CursorRowsModel(parent, std::move(failed)) {}
 
 void GridModel::Show(QStringList titles, int rows, Reader reader) {
     if (titles == titles_ && rows == rowCount()) {
@@ -37,7 +38,8 @@ void GridModel::SetContents(QStringList titles, std::vector<std::vector<std::str
     const int count = static_cast<int>(all->size());
     Show(std::move(titles), count, [all](int first, int n) {
         const auto from = all->begin() + first;
-        return std::vector<std::vector<std::string>>(from, from + std::min<long>(n, all->end() - from));
+        return std::vector<std::vector<std::string>>(from,
+                                                     from + std::min<long>(n, all->end() - from));
     });
 }
 

@@ -13,11 +13,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QRegularExpression>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QUrl>
 #include <QWindow>
@@ -341,7 +341,8 @@ void QtHost::ShowFindReplace(ui::Form& owner, ui::FindOptions& dialog,
         throw Error("La finestra '" + owner.Name() + "' non ha una vista.");
     Binder::ShowHeldRefreshes();
     FindReplaceDialog* shown = nullptr;
-    for (FindReplaceDialog* d : window->findChildren<FindReplaceDialog*>(Qt::FindDirectChildrenOnly))
+    for (FindReplaceDialog* d :
+         window->findChildren<FindReplaceDialog*>(Qt::FindDirectChildrenOnly))
         if (d->IsReplace() == replace)
             shown = d;
     if (!shown)
@@ -355,7 +356,8 @@ void QtHost::ShowFindReplace(ui::Form& owner, ui::FindOptions& dialog,
 
 void QtHost::HideFindDialogsOf(const ui::Form& form) {
     if (QWidget* window = WindowOf(form))
-        for (FindReplaceDialog* d : window->findChildren<FindReplaceDialog*>(Qt::FindDirectChildrenOnly))
+        for (FindReplaceDialog* d :
+             window->findChildren<FindReplaceDialog*>(Qt::FindDirectChildrenOnly))
             d->hide();
 }
 
@@ -395,17 +397,22 @@ void QtHost::OpenUrl(const std::string& url) {
                     : QDesktopServices::openUrl(
                           web ? parsed : QUrl::fromLocalFile(QDir::fromNativeSeparators(s)));
     if (!opened)
-        MessageDialog(ui::DialogKind::Error,
-                      (web ? "Impossibile aprire l'indirizzo \"" : "Impossibile aprire il file \"") + url +
-                          "\":\rnessun programma del desktop è disponibile per aprirlo.",
-                      {ui::DialogButton::OK});
+        MessageDialog(
+            ui::DialogKind::Error,
+            (web ? "Impossibile aprire l'indirizzo \"" : "Impossibile aprire il file \"") + url +
+                "\":\rnessun programma del desktop è disponibile per aprirlo.",
+            {ui::DialogButton::OK});
 }
 
 } // namespace velcaro::qt
 
 namespace velcaro::qt {
 
-void QtHost::ActionStarted() { Binder::HoldRefreshes(); }
-void QtHost::ActionEnded() { Binder::ReleaseRefreshes(); }
+void QtHost::ActionStarted() {
+    Binder::HoldRefreshes();
+}
+void QtHost::ActionEnded() {
+    Binder::ReleaseRefreshes();
+}
 
 } // namespace velcaro::qt

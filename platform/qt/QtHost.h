@@ -71,7 +71,8 @@ public:
     // true for the second); modalHook runs while a modal window is shown, instead of its
     // event loop, and returns once the window has closed; onProcessMessages runs after the
     // pending events of a long process are processed; openUrlHook replaces the desktop.
-    std::function<std::optional<std::string>(const ui::FileDialogOptions&, bool save)> fileDialogHook;
+    std::function<std::optional<std::string>(const ui::FileDialogOptions&, bool save)>
+        fileDialogHook;
     std::function<void(ui::Form&)> modalHook;
     std::function<void()> onProcessMessages;
     std::function<bool(const std::string&)> openUrlHook;

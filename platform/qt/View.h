@@ -27,8 +27,7 @@ template <class UiClass, class WindowWidget = QWidget> struct View : AnyView {
 // Instantiates the uic class on a new top-level widget named after the form, binds it and
 // registers it with the host. Throws velcaro::Error when the layout and the logic disagree.
 // ViewType may add what a window's dressing needs to keep alive (observers, filters).
-template <class UiClass, class WindowWidget = QWidget,
-          class ViewType = View<UiClass, WindowWidget>>
+template <class UiClass, class WindowWidget = QWidget, class ViewType = View<UiClass, WindowWidget>>
 std::unique_ptr<ViewType> LoadAndBind(ui::Form& form, QtHost& host) {
     auto view = std::make_unique<ViewType>();
     view->window = std::make_unique<WindowWidget>();

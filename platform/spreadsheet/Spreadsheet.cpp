@@ -523,8 +523,9 @@ std::string Range::Text() const {
     const Cell c = TopLeft(t_);
     const CellValue& v = c.parsed ? c.result : c.value;
     if (const double* d = std::get_if<double>(&v)) {
-        const std::string format =
-            c.style.numberFormat.empty() ? "General" : ToInvariantNumberFormat(c.style.numberFormat);
+        const std::string format = c.style.numberFormat.empty()
+                                       ? "General"
+                                       : ToInvariantNumberFormat(c.style.numberFormat);
         // The invariant form writes its symbols as the number patterns of the program do
         // (point for decimals, comma for grouping); the regional settings make them Italian.
         return format == "General" ? text::FloatToStr(*d) : text::FormatFloat(format, *d);
@@ -767,8 +768,8 @@ void Worksheet::AddPicture(std::string_view address, std::vector<std::uint8_t> p
         throw Error("Indirizzo di cella non valido: \"" + std::string(address) + "\".");
     // The signature and the header chunk that gives the picture its size.
     static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const bool isPng = png.size() >= 24 && std::equal(std::begin(kSignature), std::end(kSignature),
-                                                      png.begin()) &&
+    const bool isPng = png.size() >= 24 &&
+                       std::equal(std::begin(kSignature), std::end(kSignature), png.begin()) &&
                        std::equal(png.begin() + 12, png.begin() + 16, "IHDR");
     if (!isPng)
         throw Error("L'immagine per la cella " + std::string(address) + " non è un'immagine PNG.");

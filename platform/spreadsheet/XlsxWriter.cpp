@@ -206,8 +206,8 @@ void WriteSheet(lxw_workbook* wb, FormatCache& formats, const SheetData& sheet, 
         if (!description.empty())
             options.description = description.data();
         const lxw_error rc = worksheet_insert_image_buffer_opt(
-            ws, static_cast<lxw_row_t>(p.row - 1), static_cast<lxw_col_t>(p.col - 1),
-            p.png.data(), p.png.size(), &options);
+            ws, static_cast<lxw_row_t>(p.row - 1), static_cast<lxw_col_t>(p.col - 1), p.png.data(),
+            p.png.size(), &options);
         if (rc != LXW_NO_ERROR)
             throw Error("immagine non valida nella cella " + CellName(p.row, p.col) + " (" +
                         lxw_strerror(rc) + ")");

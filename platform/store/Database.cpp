@@ -140,7 +140,8 @@ std::string Database::QuickCheck() const {
     if (Statement master(db_, "SELECT rootpage, tbl_name FROM sqlite_master"); master) {
         while (sqlite3_step(master.get()) == SQLITE_ROW)
             if (const auto* owner = sqlite3_column_text(master.get(), 1))
-                owners[sqlite3_column_int64(master.get(), 0)] = reinterpret_cast<const char*>(owner);
+                owners[sqlite3_column_int64(master.get(), 0)] =
+                    reinterpret_cast<const char*>(owner);
     }
     std::vector<std::string> problems;
     int rc = SQLITE_ERROR;
@@ -192,7 +193,8 @@ bool Database::ReadOnly() const {
 }
 
 std::string Database::FindTable(const std::string& name) const {
-    Statement stmt(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    Statement stmt(
+        db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     if (!stmt) {
         if (std::string known = FailureText(sqlite3_extended_errcode(db_), "leggere il database");
             !known.empty())

@@ -11,8 +11,8 @@ namespace velcaro::store {
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : result_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr))
-    {
+    Statement(sqlite3* db, const char* sql)
+        : result_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {
         if (result_ != SQLITE_OK)
             stmt_ = nullptr; // SQLite leaves nothing to finalize on failure
     }

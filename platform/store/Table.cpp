@@ -1134,15 +1134,16 @@ int Table::PositionOfValue(const std::string& fieldName, const Value& value) {
     return p ? static_cast<int>(*p) : -1;
 }
 
-std::vector<std::vector<std::string>>
-Table::ReadRows(const std::vector<std::string>& fieldNames, std::size_t first, std::size_t count,
-                bool keepPlaces) {
+std::vector<std::vector<std::string>> Table::ReadRows(const std::vector<std::string>& fieldNames,
+                                                      std::size_t first, std::size_t count,
+                                                      bool keepPlaces) {
     Impl& t = *impl_;
     t.CheckActive();
     std::vector<Field*> shown;
     for (const auto& name : fieldNames)
         shown.push_back(&FieldByName(name));
-    const std::size_t end = first >= t.keys.size() ? first : first + std::min(count, t.keys.size() - first);
+    const std::size_t end =
+        first >= t.keys.size() ? first : first + std::min(count, t.keys.size() - first);
     std::vector<std::vector<std::string>> rows;
     rows.reserve(end - first);
     // Each row passes through the record buffer, which is put back as it was afterwards;
@@ -1151,8 +1152,9 @@ Table::ReadRows(const std::vector<std::string>& fieldNames, std::size_t first, s
     // One read transaction for the whole pass: the file is locked and checked once, not once
     // per record (a list of 100 000 records otherwise spends its time in locking calls).
     sqlite3* handle = t.db->Handle();
-    const bool ownTransaction = sqlite3_get_autocommit(handle) != 0 &&
-                                sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ownTransaction =
+        sqlite3_get_autocommit(handle) != 0 &&
+        sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     struct EndRead {
         sqlite3* handle;
         bool active;

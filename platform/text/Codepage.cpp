@@ -6,15 +6,14 @@ namespace velcaro::text {
 
 namespace {
 // 0x80..0x9F of Windows-1252; 0 where the code page leaves the byte undefined.
-constexpr char32_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 } // namespace
 
-void AppendUtf8(std::string& out, char32_t c)
-{
+void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -32,8 +31,7 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-bool DecodeUtf8(std::string_view s, size_t& i, char32_t& c)
-{
+bool DecodeUtf8(std::string_view s, size_t& i, char32_t& c) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     int extra = 0;
     if (b0 < 0x80) {
@@ -65,8 +63,7 @@ bool DecodeUtf8(std::string_view s, size_t& i, char32_t& c)
     return true;
 }
 
-std::string Cp1252ToUtf8(std::string_view bytes)
-{
+std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {
@@ -79,8 +76,7 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view utf8)
-{
+std::string Utf8ToCp1252(std::string_view utf8) {
     std::string out;
     size_t i = 0;
     while (i < utf8.size()) {
@@ -103,8 +99,7 @@ std::string Utf8ToCp1252(std::string_view utf8)
     return out;
 }
 
-bool IsValidUtf8(std::string_view bytes)
-{
+bool IsValidUtf8(std::string_view bytes) {
     size_t i = 0;
     char32_t c = 0;
     while (i < bytes.size())

@@ -2,8 +2,7 @@
 
 namespace velcaro::text {
 
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
+std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     std::size_t i = 0;

@@ -10,8 +10,8 @@ struct RegionalSettings {
     std::string thousandSeparator = ".";
     std::string timeSeparator = ":";
 
-    static RegionalSettings Italian();  // "," "." ":"
-    static RegionalSettings English();  // "." "," ":"
+    static RegionalSettings Italian();        // "," "." ":"
+    static RegionalSettings English();        // "." "," ":"
     static RegionalSettings FromUserLocale(); // LC_NUMERIC / LC_TIME of the environment
 };
 

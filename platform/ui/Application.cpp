@@ -11,36 +11,40 @@ namespace fs = std::filesystem;
 
 namespace velcaro::ui {
 
-const char* DialogKindName(DialogKind k)
-{
+const char* DialogKindName(DialogKind k) {
     switch (k) {
-    case DialogKind::Error: return "error";
-    case DialogKind::Warning: return "warning";
-    case DialogKind::Information: return "information";
-    case DialogKind::Confirmation: return "confirmation";
-    case DialogKind::Message: return "message";
+    case DialogKind::Error:
+        return "error";
+    case DialogKind::Warning:
+        return "warning";
+    case DialogKind::Information:
+        return "information";
+    case DialogKind::Confirmation:
+        return "confirmation";
+    case DialogKind::Message:
+        return "message";
     }
     return "?";
 }
 
-const char* DialogButtonName(DialogButton b)
-{
+const char* DialogButtonName(DialogButton b) {
     switch (b) {
-    case DialogButton::Yes: return "Yes";
-    case DialogButton::No: return "No";
-    case DialogButton::OK: return "OK";
-    case DialogButton::Cancel: return "Cancel";
+    case DialogButton::Yes:
+        return "Yes";
+    case DialogButton::No:
+        return "No";
+    case DialogButton::OK:
+        return "OK";
+    case DialogButton::Cancel:
+        return "Cancel";
     }
     return "?";
 }
 
 Application::Application(Host& host, std::string programDir)
-    : host_(&host), programDir_(std::move(programDir))
-{
-}
+    : host_(&host), programDir_(std::move(programDir)) {}
 
-Application::~Application()
-{
+Application::~Application() {
     // Windows go in the reverse order of their creation, the data module (created
     // first by the start-up) last.
     while (!forms_.empty())
@@ -50,8 +54,7 @@ Application::~Application()
 namespace {
 // One path component matched without regard to case inside dir; the name as given when
 // nothing matches (so the error names the file the program asked for).
-fs::path MatchComponent(const fs::path& dir, const std::string& name)
-{
+fs::path MatchComponent(const fs::path& dir, const std::string& name) {
     std::error_code ec;
     if (fs::exists(dir / name, ec))
         return dir / name;
@@ -68,8 +71,7 @@ fs::path MatchComponent(const fs::path& dir, const std::string& name)
 }
 } // namespace
 
-std::string Application::ResolvePath(const std::string& programPath) const
-{
+std::string Application::ResolvePath(const std::string& programPath) const {
     std::string p = programPath;
     std::replace(p.begin(), p.end(), '\\', '/');
     fs::path path(p);
@@ -110,15 +112,13 @@ std::string Application::ResolvePath(const std::string& programPath) const
     return out.string();
 }
 
-bool Application::Dispatch(const std::function<void()>& handler)
-{
+bool Application::Dispatch(const std::function<void()>& handler) {
     // The views show the handler's outcome before any error box is raised over them.
     struct Action {
         Host& host;
         bool open = true;
         explicit Action(Host& h) : host(h) { host.ActionStarted(); }
-        void End()
-        {
+        void End() {
             if (std::exchange(open, false))
                 host.ActionEnded();
         }
@@ -141,8 +141,7 @@ bool Application::Dispatch(const std::function<void()>& handler)
     return false;
 }
 
-void Application::QueueError(std::string text)
-{
+void Application::QueueError(std::string text) {
     auto seen = [&](const std::vector<std::string>& texts) {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     };
@@ -150,8 +149,7 @@ void Application::QueueError(std::string text)
         queuedErrors_.push_back(std::move(text));
 }
 
-void Application::ShowQueuedErrors()
-{
+void Application::ShowQueuedErrors() {
     // A box being shown may let a view draw and queue more: they are shown in turn.
     while (!queuedErrors_.empty()) {
         const std::string text = queuedErrors_.front();
@@ -163,42 +161,40 @@ void Application::ShowQueuedErrors()
 
 DialogButton Application::MessageDlg(DialogKind kind, const std::string& text,
                                      const std::vector<DialogButton>& buttons,
-                                     const std::string& caption)
-{
+                                     const std::string& caption) {
     return host_->MessageDialog(kind, text, buttons, caption);
 }
 
-void Application::ShowMessage(const std::string& text)
-{
+void Application::ShowMessage(const std::string& text) {
     host_->MessageDialog(DialogKind::Message, text, {DialogButton::OK});
 }
 
-void Application::Adopt(std::unique_ptr<Form> form) { forms_.push_back(std::move(form)); }
+void Application::Adopt(std::unique_ptr<Form> form) {
+    forms_.push_back(std::move(form));
+}
 
-Form* Application::FindForm(const std::string& name) const
-{
+Form* Application::FindForm(const std::string& name) const {
     for (const auto& f : forms_)
         if (f->Name() == name)
             return f.get();
     return nullptr;
 }
 
-void Application::MissingWindow()
-{
+void Application::MissingWindow() {
     // A window the program was built without: a fault of the build, said plainly.
     throw Error("Finestra non disponibile in questa versione del programma.");
 }
 
-Form* Application::ActiveForm() const
-{
+Form* Application::ActiveForm() const {
     if (!modalStack_.empty())
         return modalStack_.back();
     return mainForm_;
 }
 
-void Application::PushModal(Form* f) { modalStack_.push_back(f); }
-void Application::PopModal(Form* f)
-{
+void Application::PushModal(Form* f) {
+    modalStack_.push_back(f);
+}
+void Application::PopModal(Form* f) {
     auto it = std::find(modalStack_.rbegin(), modalStack_.rend(), f);
     if (it != modalStack_.rend())
         modalStack_.erase(std::next(it).base());

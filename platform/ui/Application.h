@@ -66,8 +66,7 @@ public:
                             const std::string& caption = {});
     void ShowMessage(const std::string& text); // plain message, OK
 
-    template <class F, class... Args> F& Create(Args&&... args)
-    {
+    template <class F, class... Args> F& Create(Args&&... args) {
         auto form = std::make_unique<F>(*this, std::forward<Args>(args)...);
         F& ref = *form;
         forms_.push_back(std::move(form));
@@ -77,15 +76,13 @@ public:
     Form* FindForm(const std::string& name) const;
     // Windows find each other by their class, so that no window needs to be handed the
     // others at start-up: nullptr (Find) or an error (Get) when the program has none.
-    template <class F> F* Find() const
-    {
+    template <class F> F* Find() const {
         for (const auto& f : forms_)
             if (auto* match = dynamic_cast<F*>(f.get()))
                 return match;
         return nullptr;
     }
-    template <class F> F& Get() const
-    {
+    template <class F> F& Get() const {
         if (F* f = Find<F>())
             return *f;
         MissingWindow();

@@ -16,15 +16,20 @@
 
 namespace velcaro::ui {
 
-std::string ColorName(Color c)
-{
+std::string ColorName(Color c) {
     switch (c) {
-    case clWindow: return "window";
-    case clBtnFace: return "btnface";
-    case clSkyBlue: return "skyblue";
-    case clYellow: return "yellow";
-    case clGreen: return "green";
-    default: break;
+    case clWindow:
+        return "window";
+    case clBtnFace:
+        return "btnface";
+    case clSkyBlue:
+        return "skyblue";
+    case clYellow:
+        return "yellow";
+    case clGreen:
+        return "green";
+    default:
+        break;
     }
     char buf[16];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<unsigned>((c >> 16) & 0xFF),
@@ -32,42 +37,67 @@ std::string ColorName(Color c)
     return buf;
 }
 
-const char* KindName(ControlKind k)
-{
+const char* KindName(ControlKind k) {
     switch (k) {
-    case ControlKind::Label: return "Label";
-    case ControlKind::Button: return "Button";
-    case ControlKind::Edit: return "Edit";
-    case ControlKind::MaskEdit: return "MaskEdit";
-    case ControlKind::SpinEdit: return "SpinEdit";
-    case ControlKind::ComboBox: return "ComboBox";
-    case ControlKind::CheckBox: return "CheckBox";
-    case ControlKind::RadioGroup: return "RadioGroup";
-    case ControlKind::Gauge: return "Gauge";
-    case ControlKind::Image: return "Image";
-    case ControlKind::StatusBar: return "StatusBar";
-    case ControlKind::ListView: return "ListView";
-    case ControlKind::Memo: return "Memo";
-    case ControlKind::GroupBox: return "GroupBox";
-    case ControlKind::DBEdit: return "DBEdit";
-    case ControlKind::DBGrid: return "DBGrid";
-    case ControlKind::DBNavigator: return "DBNavigator";
-    case ControlKind::DBLookupComboBox: return "DBLookupComboBox";
-    case ControlKind::DBComboBox: return "DBComboBox";
-    case ControlKind::DBRadioGroup: return "DBRadioGroup";
-    case ControlKind::DBMemo: return "DBMemo";
-    case ControlKind::MainMenu: return "MainMenu";
-    case ControlKind::MenuItem: return "MenuItem";
-    case ControlKind::PageControl: return "PageControl";
-    case ControlKind::TabSheet: return "TabSheet";
+    case ControlKind::Label:
+        return "Label";
+    case ControlKind::Button:
+        return "Button";
+    case ControlKind::Edit:
+        return "Edit";
+    case ControlKind::MaskEdit:
+        return "MaskEdit";
+    case ControlKind::SpinEdit:
+        return "SpinEdit";
+    case ControlKind::ComboBox:
+        return "ComboBox";
+    case ControlKind::CheckBox:
+        return "CheckBox";
+    case ControlKind::RadioGroup:
+        return "RadioGroup";
+    case ControlKind::Gauge:
+        return "Gauge";
+    case ControlKind::Image:
+        return "Image";
+    case ControlKind::StatusBar:
+        return "StatusBar";
+    case ControlKind::ListView:
+        return "ListView";
+    case ControlKind::Memo:
+        return "Memo";
+    case ControlKind::GroupBox:
+        return "GroupBox";
+    case ControlKind::DBEdit:
+        return "DBEdit";
+    case ControlKind::DBGrid:
+        return "DBGrid";
+    case ControlKind::DBNavigator:
+        return "DBNavigator";
+    case ControlKind::DBLookupComboBox:
+        return "DBLookupComboBox";
+    case ControlKind::DBComboBox:
+        return "DBComboBox";
+    case ControlKind::DBRadioGroup:
+        return "DBRadioGroup";
+    case ControlKind::DBMemo:
+        return "DBMemo";
+    case ControlKind::MainMenu:
+        return "MainMenu";
+    case ControlKind::MenuItem:
+        return "MenuItem";
+    case ControlKind::PageControl:
+        return "PageControl";
+    case ControlKind::TabSheet:
+        return "TabSheet";
     }
     return "?";
 }
 
 namespace {
-std::string Bool(bool b) { return b ? "true" : "false"; }
-std::string Joined(const std::vector<std::string>& items)
-{
+std::string Bool(bool b) {
+    return b ? "true" : "false";
+}
+std::string Joined(const std::vector<std::string>& items) {
     std::string s;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i)
@@ -81,72 +111,82 @@ std::string Joined(const std::vector<std::string>& items)
 // ---- Control ---------------------------------------------------------------------------
 
 Control::Control(Form& owner, std::string name, ControlKind kind)
-    : owner_(&owner), name_(std::move(name)), kind_(kind)
-{
+    : owner_(&owner), name_(std::move(name)), kind_(kind) {
     owner_->Register(this);
 }
 
-Control::~Control() { owner_->Unregister(this); }
+Control::~Control() {
+    owner_->Unregister(this);
+}
 
-void Control::SetEnabled(bool v)
-{
+void Control::SetEnabled(bool v) {
     if (enabled_ != v) {
         enabled_ = v;
         Changed();
     }
 }
-void Control::SetVisible(bool v)
-{
+void Control::SetVisible(bool v) {
     if (visible_ != v) {
         visible_ = v;
         Changed();
     }
 }
-void Control::SetCaption(std::string v)
-{
+void Control::SetCaption(std::string v) {
     if (caption_ != v) {
         caption_ = std::move(v);
         Changed();
     }
 }
-void Control::SetHint(std::string v)
-{
+void Control::SetHint(std::string v) {
     hint_ = std::move(v);
     Changed();
 }
-void Control::SetColor(Color c)
-{
+void Control::SetColor(Color c) {
     if (color_ != c) {
         color_ = c;
         Changed();
     }
 }
-bool Control::Showing() const { return visible_ && (!parent_ || parent_->Showing()); }
+bool Control::Showing() const {
+    return visible_ && (!parent_ || parent_->Showing());
+}
 
-bool Control::Focused() const { return owner_->ActiveControl() == this; }
-void Control::SetFocus()
-{
+bool Control::Focused() const {
+    return owner_->ActiveControl() == this;
+}
+void Control::SetFocus() {
     if (!enabled_ || !Showing())
-        throw Error("Impossibile dare il fuoco a un controllo disattivato o nascosto ('" + name_ + "').");
+        throw Error("Impossibile dare il fuoco a un controllo disattivato o nascosto ('" + name_ +
+                    "').");
     owner_->RequestFocus(this);
 }
 
-std::optional<std::string> Control::Property(const std::string& name) const
-{
-    if (name == "enabled") return Bool(enabled_);
-    if (name == "visible") return Bool(visible_);
-    if (name == "caption") return caption_;
-    if (name == "hint") return hint_;
-    if (name == "color") return ColorName(color_);
-    if (name == "tag") return std::to_string(tag_);
+std::optional<std::string> Control::Property(const std::string& name) const {
+    if (name == "enabled")
+        return Bool(enabled_);
+    if (name == "visible")
+        return Bool(visible_);
+    if (name == "caption")
+        return caption_;
+    if (name == "hint")
+        return hint_;
+    if (name == "color")
+        return ColorName(color_);
+    if (name == "tag")
+        return std::to_string(tag_);
     return std::nullopt;
 }
 
-int Control::Observe(std::function<void()> cb) { return observers_.Add(std::move(cb)); }
-void Control::Unobserve(int id) { observers_.Remove(id); }
-void Control::Changed() { observers_.Notify(); }
-void Control::UserClick()
-{
+int Control::Observe(std::function<void()> cb) {
+    return observers_.Add(std::move(cb));
+}
+void Control::Unobserve(int id) {
+    observers_.Remove(id);
+}
+void Control::Changed() {
+    observers_.Notify();
+}
+void Control::UserClick() {
     if (OnClick)
         OnClick();
 }
@@ -154,40 +194,34 @@ void Control::UserClick()
 // ---- simple controls -------------------------------------------------------------------
 
 Label::Label(Form& f, std::string name, std::string caption)
-    : Control(f, std::move(name), ControlKind::Label)
-{
+    : Control(f, std::move(name), ControlKind::Label) {
     SetCaption(std::move(caption));
 }
 
 GroupBox::GroupBox(Form& f, std::string name, std::string caption)
-    : Control(f, std::move(name), ControlKind::GroupBox)
-{
+    : Control(f, std::move(name), ControlKind::GroupBox) {
     SetCaption(std::move(caption));
 }
 
 Button::Button(Form& f, std::string name, std::string caption, bool takesFocus)
-    : Control(f, std::move(name), ControlKind::Button)
-{
+    : Control(f, std::move(name), ControlKind::Button) {
     SetCaption(std::move(caption));
     SetCanFocus(takesFocus);
 }
 
-void Button::SetDown(bool v)
-{
+void Button::SetDown(bool v) {
     down_ = v;
     Changed();
 }
 
-void Button::Click()
-{
+void Button::Click() {
     if (OnClick)
         OnClick();
     if (modalResult_ != mrNone)
         Owner().SetModalResult(modalResult_);
 }
 
-void Button::UserClick()
-{
+void Button::UserClick() {
     if (CanFocus())
         Owner().FocusControl(this);
     // The exit handler of the control left behind may have kept the focus (a refused
@@ -197,28 +231,24 @@ void Button::UserClick()
     Click();
 }
 
-std::optional<std::string> Button::Property(const std::string& name) const
-{
-    if (name == "picture") return glyph_;
+std::optional<std::string> Button::Property(const std::string& name) const {
+    if (name == "picture")
+        return glyph_;
     return Control::Property(name);
 }
 
 // ---- Edit ------------------------------------------------------------------------------
 
 Edit::Edit(Form& f, std::string name, std::string text, bool readOnly)
-    : Edit(f, std::move(name), ControlKind::Edit, std::move(text), readOnly)
-{
-}
+    : Edit(f, std::move(name), ControlKind::Edit, std::move(text), readOnly) {}
 
 Edit::Edit(Form& f, std::string name, ControlKind kind, std::string text, bool readOnly)
-    : Control(f, std::move(name), kind), text_(std::move(text)), readOnly_(readOnly)
-{
+    : Control(f, std::move(name), kind), text_(std::move(text)), readOnly_(readOnly) {
     SetColor(clWindow);
     SetCanFocus(true);
 }
 
-void Edit::SetText(std::string t)
-{
+void Edit::SetText(std::string t) {
     if (t == text_)
         return;
     text_ = std::move(t);
@@ -227,20 +257,18 @@ void Edit::SetText(std::string t)
         OnChange();
 }
 
-void Edit::SetReadOnly(bool v)
-{
+void Edit::SetReadOnly(bool v) {
     readOnly_ = v;
     Changed();
 }
 
-std::optional<std::string> Edit::Property(const std::string& name) const
-{
-    if (name == "readonly") return Bool(readOnly_);
+std::optional<std::string> Edit::Property(const std::string& name) const {
+    if (name == "readonly")
+        return Bool(readOnly_);
     return Control::Property(name);
 }
 
-void Edit::UserType(const std::string& text)
-{
+void Edit::UserType(const std::string& text) {
     Owner().FocusControl(this);
     if (readOnly_)
         return; // a read-only box takes the focus but not the keys
@@ -258,8 +286,7 @@ struct ParsedMask {
     char blank = '_';
 };
 
-ParsedMask ParseMask(const std::string& mask)
-{
+ParsedMask ParseMask(const std::string& mask) {
     ParsedMask p;
     std::string body = mask;
     const auto first = mask.find(';');
@@ -283,31 +310,43 @@ ParsedMask ParseMask(const std::string& mask)
     return p;
 }
 
-bool Accepts(char maskChar, char c)
-{
+bool Accepts(char maskChar, char c) {
     const bool digit = c >= '0' && c <= '9';
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     switch (maskChar) {
-    case '0': return digit;
-    case '9': return digit || c == ' ';
-    case '#': return digit || c == ' ' || c == '+' || c == '-';
-    case 'L': return letter;
-    case 'l': return letter || c == ' ';
-    case 'A': return letter || digit;
-    case 'a': return letter || digit || c == ' ';
-    case 'C': return c != ' ';
-    case 'c': return true;
-    default: return false;
+    case '0':
+        return digit;
+    case '9':
+        return digit || c == ' ';
+    case '#':
+        return digit || c == ' ' || c == '+' || c == '-';
+    case 'L':
+        return letter;
+    case 'l':
+        return letter || c == ' ';
+    case 'A':
+        return letter || digit;
+    case 'a':
+        return letter || digit || c == ' ';
+    case 'C':
+        return c != ' ';
+    case 'c':
+        return true;
+    default:
+        return false;
     }
 }
 
-bool IsPosition(char m) { return std::string("09#LlAaCc").find(m) != std::string::npos; }
+bool IsPosition(char m) {
+    return std::string("09#LlAaCc").find(m) != std::string::npos;
+}
 } // namespace
 
-char MaskBlank(const std::string& mask) { return ParseMask(mask).blank; }
+char MaskBlank(const std::string& mask) {
+    return ParseMask(mask).blank;
+}
 
-std::string ApplyMask(const std::string& mask, const std::string& typed)
-{
+std::string ApplyMask(const std::string& mask, const std::string& typed) {
     const ParsedMask p = ParseMask(mask);
     std::string out;
     size_t in = 0;
@@ -339,37 +378,35 @@ std::string ApplyMask(const std::string& mask, const std::string& typed)
 }
 
 MaskEdit::MaskEdit(Form& f, std::string name, std::string editMask, std::string text)
-    : Edit(f, std::move(name), ControlKind::MaskEdit, {}, false), mask_(std::move(editMask))
-{
+    : Edit(f, std::move(name), ControlKind::MaskEdit, {}, false), mask_(std::move(editMask)) {
     text_ = ApplyMask(mask_, text);
 }
 
-void MaskEdit::SetText(std::string t) { Edit::SetText(ApplyMask(mask_, t)); }
+void MaskEdit::SetText(std::string t) {
+    Edit::SetText(ApplyMask(mask_, t));
+}
 
-void MaskEdit::UserType(const std::string& typed)
-{
+void MaskEdit::UserType(const std::string& typed) {
     Owner().FocusControl(this);
     if (readOnly_)
         return;
     SetText(typed);
 }
 
-std::optional<std::string> MaskEdit::Property(const std::string& name) const
-{
-    if (name == "mask") return mask_;
+std::optional<std::string> MaskEdit::Property(const std::string& name) const {
+    if (name == "mask")
+        return mask_;
     return Edit::Property(name);
 }
 
 // ---- SpinEdit --------------------------------------------------------------------------
 
-SpinEdit::SpinEdit(Form& f, std::string name) : Control(f, std::move(name), ControlKind::SpinEdit)
-{
+SpinEdit::SpinEdit(Form& f, std::string name) : Control(f, std::move(name), ControlKind::SpinEdit) {
     SetColor(clWindow);
     SetCanFocus(true);
 }
 
-int SpinEdit::Bounded(std::int64_t v) const
-{
+int SpinEdit::Bounded(std::int64_t v) const {
     // Bounds apply only when they differ: equal bounds (0..0 at start) leave any value free.
     if (min_ != max_) {
         v = std::max<std::int64_t>(v, min_);
@@ -379,8 +416,7 @@ int SpinEdit::Bounded(std::int64_t v) const
     return static_cast<int>(v);
 }
 
-void SpinEdit::SetValue(int v)
-{
+void SpinEdit::SetValue(int v) {
     const int b = Bounded(v);
     if (b == value_)
         return;
@@ -390,44 +426,43 @@ void SpinEdit::SetValue(int v)
         OnChange();
 }
 
-void SpinEdit::SetMinValue(int v)
-{
+void SpinEdit::SetMinValue(int v) {
     min_ = v;
     Changed();
 }
-void SpinEdit::SetMaxValue(int v)
-{
+void SpinEdit::SetMaxValue(int v) {
     max_ = v;
     Changed();
 }
-void SpinEdit::SetIncrement(int v)
-{
+void SpinEdit::SetIncrement(int v) {
     increment_ = v;
     Changed();
 }
-std::string SpinEdit::Text() const { return std::to_string(value_); }
+std::string SpinEdit::Text() const {
+    return std::to_string(value_);
+}
 
-std::optional<std::string> SpinEdit::Property(const std::string& name) const
-{
-    if (name == "value") return std::to_string(value_);
-    if (name == "min") return std::to_string(min_);
-    if (name == "max") return std::to_string(max_);
-    if (name == "increment") return std::to_string(increment_);
+std::optional<std::string> SpinEdit::Property(const std::string& name) const {
+    if (name == "value")
+        return std::to_string(value_);
+    if (name == "min")
+        return std::to_string(min_);
+    if (name == "max")
+        return std::to_string(max_);
+    if (name == "increment")
+        return std::to_string(increment_);
     return Control::Property(name);
 }
 
-void SpinEdit::UserSpinUp()
-{
+void SpinEdit::UserSpinUp() {
     Owner().FocusControl(this);
     SetValue(Bounded(static_cast<std::int64_t>(value_) + increment_));
 }
-void SpinEdit::UserSpinDown()
-{
+void SpinEdit::UserSpinDown() {
     Owner().FocusControl(this);
     SetValue(Bounded(static_cast<std::int64_t>(value_) - increment_));
 }
-void SpinEdit::UserSetValue(int v)
-{
+void SpinEdit::UserSetValue(int v) {
     Owner().FocusControl(this);
     SetValue(v);
 }
@@ -435,57 +470,51 @@ void SpinEdit::UserSetValue(int v)
 // ---- lists -----------------------------------------------------------------------------
 
 ListControl::ListControl(Form& f, std::string name, ControlKind kind)
-    : Control(f, std::move(name), kind)
-{
-}
+    : Control(f, std::move(name), kind) {}
 
-void ListControl::SetItems(std::vector<std::string> items)
-{
+void ListControl::SetItems(std::vector<std::string> items) {
     items_ = std::move(items);
     itemIndex_ = -1;
     Changed();
 }
-void ListControl::AddItem(std::string item)
-{
+void ListControl::AddItem(std::string item) {
     items_.push_back(std::move(item));
     Changed();
 }
-void ListControl::ClearItems() { SetItems({}); }
-void ListControl::SetItemIndex(int i)
-{
+void ListControl::ClearItems() {
+    SetItems({});
+}
+void ListControl::SetItemIndex(int i) {
     if (i < -1 || i >= static_cast<int>(items_.size()))
         i = -1;
     itemIndex_ = i;
     Changed();
 }
-int ListControl::IndexOf(const std::string& item) const
-{
+int ListControl::IndexOf(const std::string& item) const {
     auto it = std::find(items_.begin(), items_.end(), item);
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
-std::optional<std::string> ListControl::Property(const std::string& name) const
-{
-    if (name == "itemindex") return std::to_string(itemIndex_);
-    if (name == "items") return Joined(items_);
+std::optional<std::string> ListControl::Property(const std::string& name) const {
+    if (name == "itemindex")
+        return std::to_string(itemIndex_);
+    if (name == "items")
+        return Joined(items_);
     return Control::Property(name);
 }
 
 ComboBox::ComboBox(Form& f, std::string name, bool dropDownList)
-    : ListControl(f, std::move(name), ControlKind::ComboBox), dropDownList_(dropDownList)
-{
+    : ListControl(f, std::move(name), ControlKind::ComboBox), dropDownList_(dropDownList) {
     SetColor(clWindow);
     SetCanFocus(true);
 }
 
-std::string ComboBox::Text() const
-{
+std::string ComboBox::Text() const {
     if (dropDownList_)
         return itemIndex_ >= 0 ? items_[static_cast<size_t>(itemIndex_)] : std::string();
     return text_;
 }
 
-void ComboBox::SetText(std::string t)
-{
+void ComboBox::SetText(std::string t) {
     if (dropDownList_) {
         SetItemIndex(IndexOf(t));
         return;
@@ -495,21 +524,18 @@ void ComboBox::SetText(std::string t)
     Changed();
 }
 
-bool ComboBox::UserChoose(int index)
-{
+bool ComboBox::UserChoose(int index) {
     return UserChoose([index](const std::vector<std::string>&) { return index; });
 }
 
-bool ComboBox::UserChoose(const std::string& item)
-{
+bool ComboBox::UserChoose(const std::string& item) {
     return UserChoose([&item](const std::vector<std::string>& items) {
         auto it = std::find(items.begin(), items.end(), item);
         return it == items.end() ? -1 : static_cast<int>(it - items.begin());
     });
 }
 
-bool ComboBox::UserChoose(const std::function<int(const std::vector<std::string>&)>& pick)
-{
+bool ComboBox::UserChoose(const std::function<int(const std::vector<std::string>&)>& pick) {
     // Opening the list may fill it anew: the user picks from what the list shows then.
     UserOpen();
     const int index = pick(items_);
@@ -520,15 +546,13 @@ bool ComboBox::UserChoose(const std::function<int(const std::vector<std::string>
     return UserPick(index);
 }
 
-void ComboBox::UserOpen()
-{
+void ComboBox::UserOpen() {
     Owner().FocusControl(this);
     if (OnDropDown)
         OnDropDown();
 }
 
-bool ComboBox::UserPick(int index)
-{
+bool ComboBox::UserPick(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) {
         UserCloseUp();
         return false;
@@ -544,20 +568,17 @@ bool ComboBox::UserPick(int index)
     return true;
 }
 
-void ComboBox::UserCloseUp()
-{
+void ComboBox::UserCloseUp() {
     if (OnCloseUp)
         OnCloseUp();
 }
 
-void ComboBox::UserDropDown()
-{
+void ComboBox::UserDropDown() {
     UserOpen();
     UserCloseUp();
 }
 
-void ComboBox::UserType(const std::string& text)
-{
+void ComboBox::UserType(const std::string& text) {
     Owner().FocusControl(this);
     if (dropDownList_)
         return;
@@ -570,20 +591,17 @@ void ComboBox::UserType(const std::string& text)
 
 RadioGroup::RadioGroup(Form& f, std::string name, std::string caption,
                        std::vector<std::string> items, int columns)
-    : ListControl(f, std::move(name), ControlKind::RadioGroup), columns_(columns)
-{
+    : ListControl(f, std::move(name), ControlKind::RadioGroup), columns_(columns) {
     SetCaption(std::move(caption));
     items_ = std::move(items);
     SetCanFocus(true);
 }
 
-std::string RadioGroup::Text() const
-{
+std::string RadioGroup::Text() const {
     return itemIndex_ >= 0 ? items_[static_cast<size_t>(itemIndex_)] : std::string();
 }
 
-void RadioGroup::UserChoose(int index)
-{
+void RadioGroup::UserChoose(int index) {
     Owner().FocusControl(this);
     if (index == itemIndex_)
         return;
@@ -593,14 +611,12 @@ void RadioGroup::UserChoose(int index)
 }
 
 CheckBox::CheckBox(Form& f, std::string name, std::string caption)
-    : Control(f, std::move(name), ControlKind::CheckBox)
-{
+    : Control(f, std::move(name), ControlKind::CheckBox) {
     SetCaption(std::move(caption));
     SetCanFocus(true);
 }
 
-void CheckBox::SetChecked(bool v)
-{
+void CheckBox::SetChecked(bool v) {
     if (v == checked_)
         return;
     checked_ = v;
@@ -609,14 +625,13 @@ void CheckBox::SetChecked(bool v)
         OnClick();
 }
 
-std::optional<std::string> CheckBox::Property(const std::string& name) const
-{
-    if (name == "checked") return Bool(checked_);
+std::optional<std::string> CheckBox::Property(const std::string& name) const {
+    if (name == "checked")
+        return Bool(checked_);
     return Control::Property(name);
 }
 
-void CheckBox::UserSetChecked(bool v)
-{
+void CheckBox::UserSetChecked(bool v) {
     Owner().FocusControl(this);
     SetChecked(v);
 }
@@ -625,59 +640,53 @@ void CheckBox::UserSetChecked(bool v)
 
 Gauge::Gauge(Form& f, std::string name) : Control(f, std::move(name), ControlKind::Gauge) {}
 
-void Gauge::SetProgress(int v)
-{
+void Gauge::SetProgress(int v) {
     progress_ = std::clamp(v, min_, max_);
     Changed();
 }
-std::string Gauge::Text() const
-{
+std::string Gauge::Text() const {
     const long long span = static_cast<long long>(max_) - min_;
     const long long pct = span > 0 ? (static_cast<long long>(progress_) - min_) * 100 / span : 0;
     return std::to_string(pct) + "%";
 }
-std::optional<std::string> Gauge::Property(const std::string& name) const
-{
-    if (name == "position" || name == "value") return std::to_string(progress_);
-    if (name == "min") return std::to_string(min_);
-    if (name == "max") return std::to_string(max_);
+std::optional<std::string> Gauge::Property(const std::string& name) const {
+    if (name == "position" || name == "value")
+        return std::to_string(progress_);
+    if (name == "min")
+        return std::to_string(min_);
+    if (name == "max")
+        return std::to_string(max_);
     return Control::Property(name);
 }
 
 Image::Image(Form& f, std::string name) : Control(f, std::move(name), ControlKind::Image) {}
 
-void Image::LoadFromFile(const std::string& fileName)
-{
+void Image::LoadFromFile(const std::string& fileName) {
     // Read through once, so that a pipe or a device under the picture's name is refused
     // here instead of holding up the window that would draw it.
     ReadRegularFileOrThrow(Owner().App().ResolvePath(fileName), fileName);
     picture_ = fileName;
     Changed();
 }
-void Image::SetPicture(std::string fileName)
-{
+void Image::SetPicture(std::string fileName) {
     picture_ = std::move(fileName);
     Changed();
 }
 
-void Image::Clear()
-{
+void Image::Clear() {
     picture_.clear();
     Changed();
 }
-std::optional<std::string> Image::Property(const std::string& name) const
-{
-    if (name == "picture") return picture_;
+std::optional<std::string> Image::Property(const std::string& name) const {
+    if (name == "picture")
+        return picture_;
     return Control::Property(name);
 }
 
 StatusBar::StatusBar(Form& f, std::string name, int panels)
     : Control(f, std::move(name), ControlKind::StatusBar),
-      panels_(static_cast<size_t>(std::max(panels, 0)))
-{
-}
-void StatusBar::SetPanelText(int i, std::string text)
-{
+      panels_(static_cast<size_t>(std::max(panels, 0))) {}
+void StatusBar::SetPanelText(int i, std::string text) {
     if (i < 0)
         return;
     if (static_cast<size_t>(i) >= panels_.size())
@@ -685,27 +694,25 @@ void StatusBar::SetPanelText(int i, std::string text)
     panels_[static_cast<size_t>(i)] = std::move(text);
     Changed();
 }
-std::string StatusBar::Text() const { return panels_.empty() ? simpleText_ : panels_.front(); }
+std::string StatusBar::Text() const {
+    return panels_.empty() ? simpleText_ : panels_.front();
+}
 
-std::optional<std::string> StatusBar::Property(const std::string& name) const
-{
+std::optional<std::string> StatusBar::Property(const std::string& name) const {
     if (name == "items")
         return Joined(panels_);
     return Control::Property(name);
 }
-void StatusBar::SetSimpleText(std::string t)
-{
+void StatusBar::SetSimpleText(std::string t) {
     simpleText_ = std::move(t);
     Changed();
 }
 
-Memo::Memo(Form& f, std::string name) : Control(f, std::move(name), ControlKind::Memo)
-{
+Memo::Memo(Form& f, std::string name) : Control(f, std::move(name), ControlKind::Memo) {
     SetColor(clWindow);
     SetCanFocus(true);
 }
-void Memo::SetText(std::string t)
-{
+void Memo::SetText(std::string t) {
     if (t == text_ && selStart_ == 0 && selLength_ == 0)
         return;
     const bool changed = t != text_;
@@ -716,13 +723,11 @@ void Memo::SetText(std::string t)
     if (changed && OnChange)
         OnChange();
 }
-std::vector<std::string> Memo::Lines() const
-{
+std::vector<std::string> Memo::Lines() const {
     const auto views = text::SplitLines(text_);
     return {views.begin(), views.end()};
 }
-void Memo::UserType(const std::string& text)
-{
+void Memo::UserType(const std::string& text) {
     Owner().FocusControl(this);
     if (readOnly_)
         return;
@@ -736,15 +741,13 @@ void Memo::UserType(const std::string& text)
         OnChange();
 }
 
-void Memo::SetSelection(std::size_t start, std::size_t length)
-{
+void Memo::SetSelection(std::size_t start, std::size_t length) {
     selStart_ = start;
     selLength_ = length;
     Changed();
 }
 
-void Memo::UserSelect(std::size_t start, std::size_t length)
-{
+void Memo::UserSelect(std::size_t start, std::size_t length) {
     // The view already shows it: nothing to tell (a view told now could be told a caret
     // that the text it holds does not have yet: the widget moves the caret before it
     // reports the keys that moved it).
@@ -752,23 +755,24 @@ void Memo::UserSelect(std::size_t start, std::size_t length)
     selLength_ = length;
 }
 
-void Memo::SetFont(std::string font)
-{
+void Memo::SetFont(std::string font) {
     font_ = std::move(font);
     Changed();
 }
 
-std::optional<std::string> Memo::Property(const std::string& name) const
-{
-    if (name == "selstart") return std::to_string(selStart_);
-    if (name == "sellength") return std::to_string(selLength_);
-    if (name == "font") return font_;
-    if (name == "readonly") return Bool(readOnly_);
+std::optional<std::string> Memo::Property(const std::string& name) const {
+    if (name == "selstart")
+        return std::to_string(selStart_);
+    if (name == "sellength")
+        return std::to_string(selLength_);
+    if (name == "font")
+        return font_;
+    if (name == "readonly")
+        return Bool(readOnly_);
     return Control::Property(name);
 }
 
-std::size_t MemoLength(std::string_view text)
-{
+std::size_t MemoLength(std::string_view text) {
     std::size_t units = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -791,19 +795,16 @@ std::size_t MemoLength(std::string_view text)
 // ---- menus -------------------------------------------------------------------------------
 
 MenuItem::MenuItem(Form& f, std::string name, std::string caption, std::string shortCut)
-    : Control(f, std::move(name), ControlKind::MenuItem), shortCut_(std::move(shortCut))
-{
+    : Control(f, std::move(name), ControlKind::MenuItem), shortCut_(std::move(shortCut)) {
     SetCaption(std::move(caption));
 }
 
-void MenuItem::SetShortCut(std::string s)
-{
+void MenuItem::SetShortCut(std::string s) {
     shortCut_ = std::move(s);
     Changed();
 }
 
-void MenuItem::Add(MenuItem& item)
-{
+void MenuItem::Add(MenuItem& item) {
     item.parent_ = this;
     items_.push_back(&item);
     if (menu_)
@@ -811,27 +812,24 @@ void MenuItem::Add(MenuItem& item)
     Changed();
 }
 
-void MenuItem::AddSeparator()
-{
+void MenuItem::AddSeparator() {
     items_.push_back(nullptr);
     Changed();
 }
 
-void MenuItem::Click()
-{
+void MenuItem::Click() {
     if (OnClick)
         OnClick();
 }
 
-void MenuItem::UserClick()
-{
+void MenuItem::UserClick() {
     if (items_.empty())
         Click();
 }
 
-std::optional<std::string> MenuItem::Property(const std::string& name) const
-{
-    if (name == "shortcut") return shortCut_;
+std::optional<std::string> MenuItem::Property(const std::string& name) const {
+    if (name == "shortcut")
+        return shortCut_;
     if (name == "items") {
         std::vector<std::string> captions;
         for (const MenuItem* item : items_)
@@ -841,17 +839,16 @@ std::optional<std::string> MenuItem::Property(const std::string& name) const
     return Control::Property(name);
 }
 
-MainMenu::MainMenu(Form& f, std::string name) : Control(f, std::move(name), ControlKind::MainMenu) {}
+MainMenu::MainMenu(Form& f, std::string name)
+    : Control(f, std::move(name), ControlKind::MainMenu) {}
 
-void MainMenu::Add(MenuItem& menu)
-{
+void MainMenu::Add(MenuItem& menu) {
     items_.push_back(&menu);
     Adopt(menu);
     Changed();
 }
 
-void MainMenu::Adopt(MenuItem& item)
-{
+void MainMenu::Adopt(MenuItem& item) {
     item.menu_ = this;
     item.Observe([this] { Changed(); });
     for (MenuItem* child : item.items_)
@@ -859,8 +856,7 @@ void MainMenu::Adopt(MenuItem& item)
             Adopt(*child);
 }
 
-MenuItem* MainMenu::ShortCutOwner(const std::string& shortCut) const
-{
+MenuItem* MainMenu::ShortCutOwner(const std::string& shortCut) const {
     if (shortCut.empty())
         return nullptr;
     std::vector<MenuItem*> pending(items_.rbegin(), items_.rend());
@@ -876,8 +872,7 @@ MenuItem* MainMenu::ShortCutOwner(const std::string& shortCut) const
     return nullptr;
 }
 
-std::optional<std::string> MainMenu::Property(const std::string& name) const
-{
+std::optional<std::string> MainMenu::Property(const std::string& name) const {
     if (name == "items") {
         std::vector<std::string> captions;
         for (const MenuItem* item : items_)
@@ -887,36 +882,32 @@ std::optional<std::string> MainMenu::Property(const std::string& name) const
     return Control::Property(name);
 }
 
-ListView::ListView(Form& f, std::string name) : Control(f, std::move(name), ControlKind::ListView)
-{
+ListView::ListView(Form& f, std::string name) : Control(f, std::move(name), ControlKind::ListView) {
     SetColor(clWindow);
     SetCanFocus(true);
 }
-void ListView::SetRows(std::vector<std::vector<std::string>> rows)
-{
+void ListView::SetRows(std::vector<std::vector<std::string>> rows) {
     rows_ = std::move(rows);
     selected_ = -1;
     Changed();
 }
-void ListView::AddRow(std::vector<std::string> row)
-{
+void ListView::AddRow(std::vector<std::string> row) {
     rows_.push_back(std::move(row));
     Changed();
 }
-void ListView::ClearRows() { SetRows({}); }
-void ListView::SetSelected(int i)
-{
+void ListView::ClearRows() {
+    SetRows({});
+}
+void ListView::SetSelected(int i) {
     selected_ = (i >= 0 && i < static_cast<int>(rows_.size())) ? i : -1;
     Changed();
 }
-std::string ListView::Text() const
-{
+std::string ListView::Text() const {
     if (selected_ < 0 || rows_[static_cast<size_t>(selected_)].empty())
         return {};
     return rows_[static_cast<size_t>(selected_)][0];
 }
-void ListView::UserSelect(int row)
-{
+void ListView::UserSelect(int row) {
     Owner().FocusControl(this);
     SetSelected(row);
     if (OnChange)
@@ -925,18 +916,16 @@ void ListView::UserSelect(int row)
 
 // ---- PageControl, TabSheet ------------------------------------------------------------------
 
-PageControl::PageControl(Form& f, std::string name) : Control(f, std::move(name), ControlKind::PageControl)
-{
+PageControl::PageControl(Form& f, std::string name)
+    : Control(f, std::move(name), ControlKind::PageControl) {}
+
+TabSheet* PageControl::ActivePage() const {
+    return active_ >= 0 && active_ < static_cast<int>(pages_.size())
+               ? pages_[static_cast<size_t>(active_)]
+               : nullptr;
 }
 
-TabSheet* PageControl::ActivePage() const
-{
-    return active_ >= 0 && active_ < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(active_)]
-                                                                      : nullptr;
-}
-
-void PageControl::SetActivePageIndex(int index)
-{
+void PageControl::SetActivePageIndex(int index) {
     if (index < 0 || index >= static_cast<int>(pages_.size()) || index == active_)
         return;
     TabSheet* before = ActivePage();
@@ -952,16 +941,16 @@ void PageControl::SetActivePageIndex(int index)
         OnChange();
 }
 
-void PageControl::SetActivePage(TabSheet& page) { SetActivePageIndex(page.PageIndex()); }
+void PageControl::SetActivePage(TabSheet& page) {
+    SetActivePageIndex(page.PageIndex());
+}
 
-std::string PageControl::Text() const
-{
+std::string PageControl::Text() const {
     const TabSheet* page = ActivePage();
     return page ? page->Caption() : std::string();
 }
 
-std::optional<std::string> PageControl::Property(const std::string& name) const
-{
+std::optional<std::string> PageControl::Property(const std::string& name) const {
     if (name == "itemindex")
         return std::to_string(active_);
     if (name == "items") {
@@ -973,38 +962,39 @@ std::optional<std::string> PageControl::Property(const std::string& name) const
     return Control::Property(name);
 }
 
-void PageControl::UserChoose(int index)
-{
+void PageControl::UserChoose(int index) {
     if (index < 0 || index >= static_cast<int>(pages_.size()))
-        throw Error("Le pagine '" + Name() + "' non hanno la pagina " + std::to_string(index) + ".");
+        throw Error("Le pagine '" + Name() + "' non hanno la pagina " + std::to_string(index) +
+                    ".");
     if (pages_[static_cast<size_t>(index)]->Enabled())
         SetActivePageIndex(index);
 }
 
 TabSheet::TabSheet(PageControl& pages, std::string name, std::string caption)
-    : Control(pages.Owner(), std::move(name), ControlKind::TabSheet), pages_(&pages)
-{
+    : Control(pages.Owner(), std::move(name), ControlKind::TabSheet), pages_(&pages) {
     SetCaption(std::move(caption));
     SetParent(&pages);
     pages.pages_.push_back(this);
 }
 
-int TabSheet::PageIndex() const
-{
+int TabSheet::PageIndex() const {
     const auto& all = pages_->Pages();
     return static_cast<int>(std::find(all.begin(), all.end(), this) - all.begin());
 }
 
-bool TabSheet::Showing() const { return Active() && Control::Showing(); }
+bool TabSheet::Showing() const {
+    return Active() && Control::Showing();
+}
 
-std::optional<std::string> TabSheet::Property(const std::string& name) const
-{
+std::optional<std::string> TabSheet::Property(const std::string& name) const {
     // What the user sees: a page behind another is not visible.
     if (name == "visible")
         return Showing() ? "true" : "false";
     return Control::Property(name);
 }
 
-void TabSheet::UserClick() { pages_->UserChoose(PageIndex()); }
+void TabSheet::UserClick() {
+    pages_->UserChoose(PageIndex());
+}
 
 } // namespace velcaro::ui

@@ -39,10 +39,31 @@ inline constexpr Color clNavy = 0x000080;
 std::string ColorName(Color c); // "window", "btnface", "skyblue", "yellow", "green" or "#RRGGBB"
 
 enum class ControlKind {
-    Label, Button, Edit, MaskEdit, SpinEdit, ComboBox, CheckBox, RadioGroup, Gauge, Image,
-    StatusBar, ListView, Memo, GroupBox, DBEdit, DBGrid, DBNavigator, DBLookupComboBox,
-    DBComboBox, DBRadioGroup, DBMemo, MainMenu, MenuItem,
-    PageControl, TabSheet
+    Label,
+    Button,
+    Edit,
+    MaskEdit,
+    SpinEdit,
+    ComboBox,
+    CheckBox,
+    RadioGroup,
+    Gauge,
+    Image,
+    StatusBar,
+    ListView,
+    Memo,
+    GroupBox,
+    DBEdit,
+    DBGrid,
+    DBNavigator,
+    DBLookupComboBox,
+    DBComboBox,
+    DBRadioGroup,
+    DBMemo,
+    MainMenu,
+    MenuItem,
+    PageControl,
+    TabSheet
 };
 const char* KindName(ControlKind k);
 
@@ -127,8 +148,16 @@ public:
     GroupBox(Form& f, std::string name, std::string caption = {});
 };
 
-enum ModalResult : int { mrNone = 0, mrOK = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
-                         mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum ModalResult : int {
+    mrNone = 0,
+    mrOK = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7
+};
 
 class Button : public Control {
 public:
@@ -143,7 +172,10 @@ public:
     bool Down() const { return down_; }
     void SetDown(bool v);
     const std::string& Glyph() const { return glyph_; }
-    void SetGlyph(std::string file) { glyph_ = std::move(file); Changed(); }
+    void SetGlyph(std::string file) {
+        glyph_ = std::move(file);
+        Changed();
+    }
     void Click(); // from the program: OnClick, then the modal result
     void UserClick() override;
     std::optional<std::string> Property(const std::string& name) const override;
@@ -185,7 +217,7 @@ class MaskEdit : public Edit {
 public:
     MaskEdit(Form& f, std::string name, std::string editMask, std::string text = {});
     const std::string& EditMask() const { return mask_; }
-    void SetText(std::string t);      // '_' (the blank character) reads back as a blank
+    void SetText(std::string t); // '_' (the blank character) reads back as a blank
     void UserType(const std::string& typed) override; // characters fill the mask positions
     std::optional<std::string> Property(const std::string& name) const override;
 
@@ -258,8 +290,8 @@ public:
     // no such item.
     bool UserChoose(int index);
     bool UserChoose(const std::string& item); // by the text shown once the list is open
-    void UserDropDown(); // opens and closes without a choice
-    void UserType(const std::string& text); // free-text combos only
+    void UserDropDown();                      // opens and closes without a choice
+    void UserType(const std::string& text);   // free-text combos only
     // The same steps one by one, as a real list takes them: it opens (OnDropDown, which may
     // fill it), the user picks an item (OnChange when it changed, then OnCloseUp) or closes
     // it without a choice (OnCloseUp).
@@ -308,8 +340,14 @@ public:
     void SetProgress(int v);
     int MinValue() const { return min_; }
     int MaxValue() const { return max_; }
-    void SetMinValue(int v) { min_ = v; Changed(); }
-    void SetMaxValue(int v) { max_ = v; Changed(); }
+    void SetMinValue(int v) {
+        min_ = v;
+        Changed();
+    }
+    void SetMaxValue(int v) {
+        max_ = v;
+        Changed();
+    }
     std::string Text() const override;
     std::optional<std::string> Property(const std::string& name) const override;
 
@@ -412,7 +450,10 @@ public:
     void SetText(std::string t);
     std::vector<std::string> Lines() const;
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) { readOnly_ = v; Changed(); }
+    void SetReadOnly(bool v) {
+        readOnly_ = v;
+        Changed();
+    }
     bool Modified() const { return modified_; }
     void SetModified(bool v) { modified_ = v; }
     // The user replaces the whole text, as typing does: modified, the caret after the text.

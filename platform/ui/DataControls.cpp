@@ -12,14 +12,12 @@ using store::DataSetState;
 
 // ---- DataLink ----------------------------------------------------------------------------
 
-DataLink::~DataLink()
-{
+DataLink::~DataLink() {
     if (ds_ && id_)
         ds_->RemoveListener(id_);
 }
 
-void DataLink::Connect(store::DataSource* ds, store::DataSource::Listener listener)
-{
+void DataLink::Connect(store::DataSource* ds, store::DataSource::Listener listener) {
     if (ds_ && id_)
         ds_->RemoveListener(id_);
     ds_ = ds;
@@ -38,19 +36,21 @@ void DataLink::Connect(store::DataSource* ds, store::DataSource::Listener listen
     id_ = ds_ ? ds_->AddListener(std::move(listener)) : 0;
 }
 
-bool DataLink::Active() const { return DataSet() && DataSet()->Active(); }
+bool DataLink::Active() const {
+    return DataSet() && DataSet()->Active();
+}
 
 namespace {
-store::DataSource::Listener Repaint(Control* c, std::function<void()> changed)
-{
+store::DataSource::Listener Repaint(Control* c, std::function<void()> changed) {
     (void)c;
     return {changed, [changed](store::Field*) { changed(); }, {}};
 }
 
-store::Field& RequireField(store::Table& t, const std::string& name) { return t.FieldByName(name); }
+store::Field& RequireField(store::Table& t, const std::string& name) {
+    return t.FieldByName(name);
+}
 
-void StartEditing(store::Table& t)
-{
+void StartEditing(store::Table& t) {
     if (t.State() == DataSetState::Browse)
         t.Edit();
 }
@@ -61,8 +61,7 @@ void StartEditing(store::Table& t)
 DBEdit::DBEdit(Form& f, std::string name, store::DataSource* ds, std::string dataField,
                bool readOnly)
     : Control(f, std::move(name), ControlKind::DBEdit), field_(std::move(dataField)),
-      readOnly_(readOnly)
-{
+      readOnly_(readOnly) {
     SetColor(clWindow);
     SetCanFocus(true);
     link_.Connect(ds, Repaint(this, [this] {
@@ -73,16 +72,14 @@ DBEdit::DBEdit(Form& f, std::string name, store::DataSource* ds, std::string dat
                   }));
 }
 
-void DBEdit::SetText(std::string text)
-{
+void DBEdit::SetText(std::string text) {
     shown_ = std::move(text);
     Changed();
     if (OnChange)
         OnChange();
 }
 
-std::string DBEdit::Text() const
-{
+std::string DBEdit::Text() const {
     if (shown_)
         return *shown_;
     if (!link_.Active())
@@ -92,20 +89,18 @@ std::string DBEdit::Text() const
     return fld ? fld->DisplayText() : std::string();
 }
 
-void DBEdit::SetReadOnly(bool v)
-{
+void DBEdit::SetReadOnly(bool v) {
     readOnly_ = v;
     Changed();
 }
 
-std::optional<std::string> DBEdit::Property(const std::string& name) const
-{
-    if (name == "readonly") return readOnly_ ? "true" : "false";
+std::optional<std::string> DBEdit::Property(const std::string& name) const {
+    if (name == "readonly")
+        return readOnly_ ? "true" : "false";
     return Control::Property(name);
 }
 
-void DBEdit::UserType(const std::string& text)
-{
+void DBEdit::UserType(const std::string& text) {
     Owner().FocusControl(this);
     if (readOnly_ || !link_.Active())
         return;
@@ -118,23 +113,20 @@ void DBEdit::UserType(const std::string& text)
 // ---- DBMemo ------------------------------------------------------------------------------
 
 DBMemo::DBMemo(Form& f, std::string name, store::DataSource* ds, std::string dataField)
-    : Control(f, std::move(name), ControlKind::DBMemo), field_(std::move(dataField))
-{
+    : Control(f, std::move(name), ControlKind::DBMemo), field_(std::move(dataField)) {
     SetColor(clWindow);
     SetCanFocus(true);
     link_.Connect(ds, Repaint(this, [this] { Changed(); }));
 }
 
-std::string DBMemo::Text() const
-{
+std::string DBMemo::Text() const {
     if (!link_.Active())
         return {};
     store::Field* fld = link_.DataSet()->FindField(field_);
     return fld ? fld->AsString() : std::string();
 }
 
-void DBMemo::UserType(const std::string& text)
-{
+void DBMemo::UserType(const std::string& text) {
     Owner().FocusControl(this);
     if (!link_.Active())
         return;
@@ -146,15 +138,13 @@ void DBMemo::UserType(const std::string& text)
 // ---- DBGrid ------------------------------------------------------------------------------
 
 DBGrid::DBGrid(Form& f, std::string name, store::DataSource* ds, std::vector<GridColumn> columns)
-    : Control(f, std::move(name), ControlKind::DBGrid), columns_(std::move(columns))
-{
+    : Control(f, std::move(name), ControlKind::DBGrid), columns_(std::move(columns)) {
     SetColor(clWindow);
     SetCanFocus(true);
     link_.Connect(ds, Repaint(this, [this] { Changed(); }));
 }
 
-std::vector<std::vector<std::string>> DBGrid::Rows() const
-{
+std::vector<std::vector<std::string>> DBGrid::Rows() const {
     if (!link_.Active())
         return {};
     std::vector<std::string> fields;
@@ -163,15 +153,13 @@ std::vector<std::vector<std::string>> DBGrid::Rows() const
     return link_.DataSet()->RowsDisplayText(fields);
 }
 
-int DBGrid::RowCount() const
-{
+int DBGrid::RowCount() const {
     if (!link_.Active())
         return 0;
     return link_.DataSet()->RecordCount();
 }
 
-std::vector<std::vector<std::string>> DBGrid::RowsAt(int first, int count) const
-{
+std::vector<std::vector<std::string>> DBGrid::RowsAt(int first, int count) const {
     if (!link_.Active() || count <= 0 || first < 0)
         return {};
     std::vector<std::string> fields;
@@ -180,51 +168,50 @@ std::vector<std::vector<std::string>> DBGrid::RowsAt(int first, int count) const
     return link_.DataSet()->RowsDisplayTextAt(fields, first, count);
 }
 
-void DBGrid::SetReadOnly(bool v)
-{
+void DBGrid::SetReadOnly(bool v) {
     readOnly_ = v;
     Changed();
 }
 
-void DBGrid::SetSelectedIndex(int column)
-{
+void DBGrid::SetSelectedIndex(int column) {
     if (column < 0 || column >= static_cast<int>(columns_.size()) || column == selectedIndex_)
         return;
     selectedIndex_ = column;
     Changed();
 }
 
-bool DBGrid::ColumnEditable(int column) const
-{
+bool DBGrid::ColumnEditable(int column) const {
     if (readOnly_ || column < 0 || column >= static_cast<int>(columns_.size()) || !link_.Active())
         return false;
-    const store::Field* fld = link_.DataSet()->FindField(columns_[static_cast<size_t>(column)].field);
+    const store::Field* fld =
+        link_.DataSet()->FindField(columns_[static_cast<size_t>(column)].field);
     return fld && !fld->Calculated() && fld->DataType() != store::FieldType::AutoInc;
 }
 
-std::optional<std::string> DBGrid::Property(const std::string& name) const
-{
-    if (name == "readonly") return readOnly_ ? "true" : "false";
-    if (name == "itemindex") return std::to_string(selectedIndex_);
+std::optional<std::string> DBGrid::Property(const std::string& name) const {
+    if (name == "readonly")
+        return readOnly_ ? "true" : "false";
+    if (name == "itemindex")
+        return std::to_string(selectedIndex_);
     if (name == "items") {
         std::string s;
         for (size_t i = 0; i < columns_.size(); ++i)
-            s += (i ? "|" : "") + (columns_[i].title.empty() ? columns_[i].field : columns_[i].title);
+            s += (i ? "|" : "") +
+                 (columns_[i].title.empty() ? columns_[i].field : columns_[i].title);
         return s;
     }
     return Control::Property(name);
 }
 
-void DBGrid::UserSelectColumn(int column)
-{
+void DBGrid::UserSelectColumn(int column) {
     Owner().FocusControl(this);
     if (column < 0 || column >= static_cast<int>(columns_.size()))
-        throw Error("La griglia '" + Name() + "' non ha la colonna " + std::to_string(column) + ".");
+        throw Error("La griglia '" + Name() + "' non ha la colonna " + std::to_string(column) +
+                    ".");
     SetSelectedIndex(column);
 }
 
-void DBGrid::UserType(const std::string& text)
-{
+void DBGrid::UserType(const std::string& text) {
     Owner().FocusControl(this);
     if (!ColumnEditable(selectedIndex_))
         return;
@@ -233,15 +220,13 @@ void DBGrid::UserType(const std::string& text)
     RequireField(t, columns_[static_cast<size_t>(selectedIndex_)].field).SetAsString(text);
 }
 
-int DBGrid::CurrentRow() const
-{
+int DBGrid::CurrentRow() const {
     if (!link_.Active() || link_.DataSet()->IsEmpty())
         return -1;
     return link_.DataSet()->RecNo() - 1;
 }
 
-std::string DBGrid::Text() const
-{
+std::string DBGrid::Text() const {
     if (!link_.Active() || link_.DataSet()->IsEmpty())
         return {};
     std::string s;
@@ -255,8 +240,7 @@ std::string DBGrid::Text() const
     return s;
 }
 
-void DBGrid::UserClickRow(int row)
-{
+void DBGrid::UserClickRow(int row) {
     Owner().FocusControl(this);
     if (!link_.Active())
         return;
@@ -270,75 +254,85 @@ void DBGrid::UserClickRow(int row)
 
 // ---- DBNavigator -------------------------------------------------------------------------
 
-const char* NavButtonName(NavButton b)
-{
+const char* NavButtonName(NavButton b) {
     switch (b) {
-    case NavButton::First: return "first";
-    case NavButton::Prior: return "prior";
-    case NavButton::Next: return "next";
-    case NavButton::Last: return "last";
-    case NavButton::Insert: return "insert";
-    case NavButton::Delete: return "delete";
-    case NavButton::Edit: return "edit";
-    case NavButton::Post: return "post";
-    case NavButton::Cancel: return "cancel";
-    case NavButton::Refresh: return "refresh";
+    case NavButton::First:
+        return "first";
+    case NavButton::Prior:
+        return "prior";
+    case NavButton::Next:
+        return "next";
+    case NavButton::Last:
+        return "last";
+    case NavButton::Insert:
+        return "insert";
+    case NavButton::Delete:
+        return "delete";
+    case NavButton::Edit:
+        return "edit";
+    case NavButton::Post:
+        return "post";
+    case NavButton::Cancel:
+        return "cancel";
+    case NavButton::Refresh:
+        return "refresh";
     }
     return "?";
 }
 
 DBNavigator::DBNavigator(Form& f, std::string name, store::DataSource* ds)
     : Control(f, std::move(name), ControlKind::DBNavigator),
-      visible_{NavButton::First, NavButton::Prior, NavButton::Next,   NavButton::Last,
+      visible_{NavButton::First,  NavButton::Prior,  NavButton::Next, NavButton::Last,
                NavButton::Insert, NavButton::Delete, NavButton::Edit, NavButton::Post,
                NavButton::Cancel, NavButton::Refresh},
-      hints_{"Primo record", "Record precedente", "Record successivo", "Ultimo record",
-             "Inserisci record", "Elimina record", "Modifica record", "Registra modifiche",
-             "Annulla modifiche", "Aggiorna dati"}
-{
+      hints_{"Primo record",      "Record precedente", "Record successivo", "Ultimo record",
+             "Inserisci record",  "Elimina record",    "Modifica record",   "Registra modifiche",
+             "Annulla modifiche", "Aggiorna dati"} {
     link_.Connect(ds, Repaint(this, [this] { Changed(); }));
 }
 
-bool DBNavigator::ButtonVisible(NavButton b) const
-{
+bool DBNavigator::ButtonVisible(NavButton b) const {
     return std::find(visible_.begin(), visible_.end(), b) != visible_.end();
 }
 
-void DBNavigator::SetVisibleButtons(std::vector<NavButton> buttons)
-{
+void DBNavigator::SetVisibleButtons(std::vector<NavButton> buttons) {
     visible_ = std::move(buttons);
     Changed();
 }
 
-void DBNavigator::SetHints(std::vector<std::string> hints)
-{
+void DBNavigator::SetHints(std::vector<std::string> hints) {
     hints_ = std::move(hints);
     Changed();
 }
 
-bool DBNavigator::ButtonEnabled(NavButton b) const
-{
+bool DBNavigator::ButtonEnabled(NavButton b) const {
     if (!Enabled() || !ButtonVisible(b) || !link_.Active())
         return false;
     const store::Table& t = *link_.DataSet();
     const bool editing = t.State() == DataSetState::Edit || t.State() == DataSetState::Insert;
     switch (b) {
     case NavButton::First:
-    case NavButton::Prior: return !t.Bof() && !t.IsEmpty();
+    case NavButton::Prior:
+        return !t.Bof() && !t.IsEmpty();
     case NavButton::Next:
-    case NavButton::Last: return !t.Eof() && !t.IsEmpty();
-    case NavButton::Insert: return true;
-    case NavButton::Delete: return !t.IsEmpty() || editing;
-    case NavButton::Edit: return !editing && !t.IsEmpty();
+    case NavButton::Last:
+        return !t.Eof() && !t.IsEmpty();
+    case NavButton::Insert:
+        return true;
+    case NavButton::Delete:
+        return !t.IsEmpty() || editing;
+    case NavButton::Edit:
+        return !editing && !t.IsEmpty();
     case NavButton::Post:
-    case NavButton::Cancel: return editing;
-    case NavButton::Refresh: return true;
+    case NavButton::Cancel:
+        return editing;
+    case NavButton::Refresh:
+        return true;
     }
     return false;
 }
 
-void DBNavigator::UserPress(NavButton b)
-{
+void DBNavigator::UserPress(NavButton b) {
     if (!ButtonVisible(b))
         throw Error(std::string("Il navigatore non ha il pulsante '") + NavButtonName(b) + "'.");
     if (!link_.Active())
@@ -347,21 +341,39 @@ void DBNavigator::UserPress(NavButton b)
         BeforeAction(b);
     store::Table& t = *link_.DataSet();
     switch (b) {
-    case NavButton::First: t.First(); break;
-    case NavButton::Prior: t.Prior(); break;
-    case NavButton::Next: t.Next(); break;
-    case NavButton::Last: t.Last(); break;
-    case NavButton::Insert: t.Insert(); break;
+    case NavButton::First:
+        t.First();
+        break;
+    case NavButton::Prior:
+        t.Prior();
+        break;
+    case NavButton::Next:
+        t.Next();
+        break;
+    case NavButton::Last:
+        t.Last();
+        break;
+    case NavButton::Insert:
+        t.Insert();
+        break;
     case NavButton::Delete:
         if (!confirmDelete_ ||
             Owner().App().MessageDlg(DialogKind::Confirmation, "Eliminare il record?",
                                      {DialogButton::OK, DialogButton::Cancel}) == DialogButton::OK)
             t.Delete();
         break;
-    case NavButton::Edit: t.Edit(); break;
-    case NavButton::Post: t.Post(); break;
-    case NavButton::Cancel: t.Cancel(); break;
-    case NavButton::Refresh: t.Refresh(); break;
+    case NavButton::Edit:
+        t.Edit();
+        break;
+    case NavButton::Post:
+        t.Post();
+        break;
+    case NavButton::Cancel:
+        t.Cancel();
+        break;
+    case NavButton::Refresh:
+        t.Refresh();
+        break;
     }
     if (OnClick)
         OnClick(b);
@@ -373,8 +385,7 @@ DBLookupComboBox::DBLookupComboBox(Form& f, std::string name, store::DataSource*
                                    std::string keyField, std::string listField,
                                    std::vector<std::string> shownFields)
     : Control(f, std::move(name), ControlKind::DBLookupComboBox), keyField_(std::move(keyField)),
-      listField_(std::move(listField)), shownFields_(std::move(shownFields))
-{
+      listField_(std::move(listField)), shownFields_(std::move(shownFields)) {
     if (shownFields_.empty())
         shownFields_ = {listField_};
     SetColor(clWindow);
@@ -382,8 +393,7 @@ DBLookupComboBox::DBLookupComboBox(Form& f, std::string name, store::DataSource*
     link_.Connect(listSource, Repaint(this, [this] { Changed(); }));
 }
 
-std::vector<std::string> DBLookupComboBox::Items() const
-{
+std::vector<std::string> DBLookupComboBox::Items() const {
     std::vector<std::string> items;
     if (!link_.Active())
         return items;
@@ -392,15 +402,13 @@ std::vector<std::string> DBLookupComboBox::Items() const
     return items;
 }
 
-std::vector<std::vector<std::string>> DBLookupComboBox::ListRows() const
-{
+std::vector<std::vector<std::string>> DBLookupComboBox::ListRows() const {
     if (!link_.Active())
         return {};
     return link_.DataSet()->RowsDisplayText(shownFields_);
 }
 
-std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRows() const
-{
+std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRows() const {
     if (!link_.Active())
         return {};
     std::vector<std::string> fields{keyField_};
@@ -408,8 +416,7 @@ std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRows() const
     return link_.DataSet()->RowsDisplayText(fields);
 }
 
-std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRowsAt(int first, int count) const
-{
+std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRowsAt(int first, int count) const {
     if (!link_.Active())
         return {};
     std::vector<std::string> fields{keyField_};
@@ -417,10 +424,11 @@ std::vector<std::vector<std::string>> DBLookupComboBox::KeyedRowsAt(int first, i
     return link_.DataSet()->RowsDisplayTextAt(fields, first, count);
 }
 
-int DBLookupComboBox::RowCount() const { return link_.Active() ? link_.DataSet()->RecordCount() : 0; }
+int DBLookupComboBox::RowCount() const {
+    return link_.Active() ? link_.DataSet()->RecordCount() : 0;
+}
 
-int DBLookupComboBox::IndexOfKey(const std::string& key) const
-{
+int DBLookupComboBox::IndexOfKey(const std::string& key) const {
     if (!link_.Active() || key.empty())
         return -1;
     try {
@@ -441,8 +449,7 @@ int DBLookupComboBox::IndexOfKey(const std::string& key) const
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
-std::string DBLookupComboBox::Text() const
-{
+std::string DBLookupComboBox::Text() const {
     if (listField_ == keyField_ || keyValue_.empty())
         return keyValue_;
     const int at = IndexOfKey(keyValue_);
@@ -452,14 +459,12 @@ std::string DBLookupComboBox::Text() const
     return row.empty() || row[0].empty() ? std::string() : row[0][0];
 }
 
-void DBLookupComboBox::SetKeyValue(std::string v)
-{
+void DBLookupComboBox::SetKeyValue(std::string v) {
     keyValue_ = std::move(v);
     Changed();
 }
 
-std::optional<std::string> DBLookupComboBox::Property(const std::string& name) const
-{
+std::optional<std::string> DBLookupComboBox::Property(const std::string& name) const {
     if (name == "items") {
         std::string s;
         const auto items = Items();
@@ -475,24 +480,22 @@ std::optional<std::string> DBLookupComboBox::Property(const std::string& name) c
     return Control::Property(name);
 }
 
-void DBLookupComboBox::UserChoose(int index)
-{
+void DBLookupComboBox::UserChoose(int index) {
     if (index < 0 || index >= RowCount())
         throw Error("La lista '" + Name() + "' non ha l'elemento " + std::to_string(index) + ".");
     UserOpen();
     UserPick(index);
 }
 
-void DBLookupComboBox::UserOpen()
-{
+void DBLookupComboBox::UserOpen() {
     Owner().FocusControl(this);
     if (OnDropDown)
         OnDropDown();
 }
 
-void DBLookupComboBox::UserPick(int index)
-{
-    const auto picked = index >= 0 ? KeyedRowsAt(index, 1) : std::vector<std::vector<std::string>>{};
+void DBLookupComboBox::UserPick(int index) {
+    const auto picked =
+        index >= 0 ? KeyedRowsAt(index, 1) : std::vector<std::vector<std::string>>{};
     if (!picked.empty() && !picked[0].empty()) {
         // Picking an entry moves the cursor to the first record, in the cursor's order and
         // range, whose key equals it; the box takes the choice, then the list closes.
@@ -508,22 +511,19 @@ void DBLookupComboBox::UserPick(int index)
     UserCloseUp();
 }
 
-void DBLookupComboBox::UserCloseUp()
-{
+void DBLookupComboBox::UserCloseUp() {
     if (OnCloseUp)
         OnCloseUp();
 }
 
-void DBLookupComboBox::UserChoose(const std::string& keyValue)
-{
+void DBLookupComboBox::UserChoose(const std::string& keyValue) {
     const int index = IndexOfKey(keyValue);
     if (index < 0)
         throw Error("La lista '" + Name() + "' non contiene \"" + keyValue + "\".");
     UserChoose(index);
 }
 
-void DBLookupComboBox::UserDropDown()
-{
+void DBLookupComboBox::UserDropDown() {
     UserOpen();
     UserCloseUp();
 }
@@ -533,29 +533,26 @@ void DBLookupComboBox::UserDropDown()
 DBComboBox::DBComboBox(Form& f, std::string name, store::DataSource* ds, std::string dataField,
                        bool freeText)
     : ListControl(f, std::move(name), ControlKind::DBComboBox), field_(std::move(dataField)),
-      freeText_(freeText)
-{
+      freeText_(freeText) {
     SetColor(clWindow);
     SetCanFocus(true);
     link_.Connect(ds, Repaint(this, [this] { Changed(); }));
 }
 
-std::string DBComboBox::Text() const
-{
+std::string DBComboBox::Text() const {
     if (!link_.Active())
         return {};
     store::Field* fld = link_.DataSet()->FindField(field_);
     return fld ? fld->AsString() : std::string();
 }
 
-std::optional<std::string> DBComboBox::Property(const std::string& name) const
-{
-    if (name == "readonly") return freeText_ ? "false" : "true";
+std::optional<std::string> DBComboBox::Property(const std::string& name) const {
+    if (name == "readonly")
+        return freeText_ ? "false" : "true";
     return ListControl::Property(name);
 }
 
-void DBComboBox::UserType(const std::string& text)
-{
+void DBComboBox::UserType(const std::string& text) {
     Owner().FocusControl(this);
     if (!freeText_)
         throw Error("La lista '" + Name() + "' accetta solo una scelta fra le sue voci.");
@@ -568,8 +565,7 @@ void DBComboBox::UserType(const std::string& text)
         OnChange();
 }
 
-void DBComboBox::UserChoose(int index)
-{
+void DBComboBox::UserChoose(int index) {
     Owner().FocusControl(this);
     if (index < 0 || index >= static_cast<int>(items_.size()) || !link_.Active())
         return;
@@ -584,8 +580,7 @@ DBRadioGroup::DBRadioGroup(Form& f, std::string name, std::string caption, store
                            std::string dataField, std::vector<std::string> items,
                            std::vector<std::string> values, int columns)
     : ListControl(f, std::move(name), ControlKind::DBRadioGroup), field_(std::move(dataField)),
-      values_(std::move(values)), columns_(columns)
-{
+      values_(std::move(values)), columns_(columns) {
     SetCaption(std::move(caption));
     items_ = std::move(items);
     if (values_.empty())
@@ -595,8 +590,7 @@ DBRadioGroup::DBRadioGroup(Form& f, std::string name, std::string caption, store
     Follow(); // a cursor already open shows its record at once
 }
 
-void DBRadioGroup::Follow()
-{
+void DBRadioGroup::Follow() {
     int index = -1;
     if (link_.Active()) {
         if (store::Field* fld = link_.DataSet()->FindField(field_)) {
@@ -609,13 +603,11 @@ void DBRadioGroup::Follow()
     Changed();
 }
 
-std::string DBRadioGroup::Text() const
-{
+std::string DBRadioGroup::Text() const {
     return itemIndex_ >= 0 ? items_[static_cast<size_t>(itemIndex_)] : std::string();
 }
 
-void DBRadioGroup::UserChoose(int index)
-{
+void DBRadioGroup::UserChoose(int index) {
     Owner().FocusControl(this);
     if (index < 0 || index >= static_cast<int>(values_.size()) || !link_.Active())
         return;

@@ -68,12 +68,10 @@ struct GridColumn {
     GridColumn(std::string fieldName, std::string columnTitle = {}, int pixels = 64,
                std::vector<std::string> picks = {})
         : field(std::move(fieldName)), title(std::move(columnTitle)), width(pixels),
-          pickList(std::move(picks))
-    {
-    }
+          pickList(std::move(picks)) {}
     std::string field;
     std::string title;
-    int width = 64; // pixels
+    int width = 64;                    // pixels
     std::vector<std::string> pickList; // offered by the cell's editor when the grid edits
 };
 
@@ -89,7 +87,7 @@ public:
     // The rows a view shows, read as it shows them: how many, and the texts of some.
     int RowCount() const;
     std::vector<std::vector<std::string>> RowsAt(int first, int count) const;
-    int CurrentRow() const; // 0-based, -1 when empty or closed
+    int CurrentRow() const;            // 0-based, -1 when empty or closed
     std::string Text() const override; // the current row's cells joined with "|"
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v);
@@ -144,9 +142,8 @@ private:
 // choosing one moves the cursor to the record whose KeyField matches.
 class DBLookupComboBox : public Control {
 public:
-    DBLookupComboBox(Form& f, std::string name, store::DataSource* listSource,
-                     std::string keyField, std::string listField,
-                     std::vector<std::string> shownFields = {});
+    DBLookupComboBox(Form& f, std::string name, store::DataSource* listSource, std::string keyField,
+                     std::string listField, std::vector<std::string> shownFields = {});
     const std::string& KeyField() const { return keyField_; }
     const std::string& ListField() const { return listField_; }
     const std::vector<std::string>& ShownFields() const { return shownFields_; }

@@ -3,9 +3,9 @@
 namespace velcaro::ui {
 
 DialogButton DialogLog::Answer(DialogKind kind, const std::string& text,
-                               const std::vector<DialogButton>& buttons, const std::string& caption)
-{
-    ShownDialog d{kind, text, buttons, buttons.empty() ? DialogButton::OK : buttons.front(),
+                               const std::vector<DialogButton>& buttons,
+                               const std::string& caption) {
+    ShownDialog d{kind,  text,  buttons, buttons.empty() ? DialogButton::OK : buttons.front(),
                   false, false, caption};
     if (buttons.size() > 1) {
         if (!answers_.empty()) {
@@ -20,16 +20,14 @@ DialogButton DialogLog::Answer(DialogKind kind, const std::string& text,
     return d.answer;
 }
 
-ShownDialog* DialogLog::OldestUnchecked()
-{
+ShownDialog* DialogLog::OldestUnchecked() {
     for (ShownDialog& d : dialogs_)
         if (!d.checked)
             return &d;
     return nullptr;
 }
 
-std::optional<std::string> DialogLog::NextFile(const FileDialogOptions& o)
-{
+std::optional<std::string> DialogLog::NextFile(const FileDialogOptions& o) {
     fileDialogs_.push_back(o);
     if (files_.empty())
         return std::nullopt; // as if the user cancelled

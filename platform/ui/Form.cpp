@@ -7,22 +7,20 @@
 namespace velcaro::ui {
 
 Form::Form(Application& app, std::string name, std::string caption)
-    : app_(&app), name_(std::move(name)), caption_(std::move(caption))
-{
-}
+    : app_(&app), name_(std::move(name)), caption_(std::move(caption)) {}
 
 Form::~Form() = default;
 
-void Form::SetCaption(std::string c)
-{
+void Form::SetCaption(std::string c) {
     caption_ = std::move(c);
     Changed();
 }
 
-void Form::Register(Control* c) { controls_.push_back(c); }
+void Form::Register(Control* c) {
+    controls_.push_back(c);
+}
 
-void Form::Unregister(Control* c)
-{
+void Form::Unregister(Control* c) {
     std::erase(controls_, c);
     if (active_ == c)
         active_ = nullptr;
@@ -30,16 +28,14 @@ void Form::Unregister(Control* c)
         focusDuringExit_ = nullptr;
 }
 
-Control* Form::FindControl(const std::string& name) const
-{
+Control* Form::FindControl(const std::string& name) const {
     for (Control* c : controls_)
         if (c->Name() == name)
             return c;
     return nullptr;
 }
 
-void Form::RequestFocus(Control* c)
-{
+void Form::RequestFocus(Control* c) {
     if (inExit_) {
         // An exit handler that moves the focus decides where it goes.
         focusDuringExit_ = c;
@@ -49,8 +45,7 @@ void Form::RequestFocus(Control* c)
     FocusControl(c);
 }
 
-void Form::FocusControl(Control* target)
-{
+void Form::FocusControl(Control* target) {
     if (active_ == target)
         return;
     Control* leaving = active_;
@@ -81,16 +76,14 @@ void Form::FocusControl(Control* target)
         target->OnEnter();
 }
 
-Control* Form::FirstFocusable() const
-{
+Control* Form::FirstFocusable() const {
     for (Control* c : controls_)
         if (c->CanFocus() && c->Enabled() && c->Showing())
             return c;
     return nullptr;
 }
 
-void Form::Show()
-{
+void Form::Show() {
     const bool wasVisible = visible_;
     visible_ = true;
     if (!wasVisible) {
@@ -103,8 +96,7 @@ void Form::Show()
     Changed();
 }
 
-int Form::ShowModal()
-{
+int Form::ShowModal() {
     modalResult_ = mrNone;
     visible_ = true;
     modal_ = true;
@@ -113,8 +105,7 @@ int Form::ShowModal()
     app_->PushModal(this);
     struct PopOnExit {
         Form* f;
-        ~PopOnExit()
-        {
+        ~PopOnExit() {
             f->modal_ = false;
             f->visible_ = false;
             f->app_->PopModal(f);
@@ -135,8 +126,7 @@ int Form::ShowModal()
     return modalResult_;
 }
 
-void Form::Close()
-{
+void Form::Close() {
     CloseAction action = CloseAction::Hide;
     if (OnClose)
         OnClose(action);
@@ -150,8 +140,7 @@ void Form::Close()
     Hide();
 }
 
-void Form::Hide()
-{
+void Form::Hide() {
     if (!visible_)
         return;
     if (modal_) {
@@ -166,8 +155,7 @@ void Form::Hide()
     Changed();
 }
 
-void Form::UserKey(const std::string& key)
-{
+void Form::UserKey(const std::string& key) {
     if (key == "F1") {
         if (helpContext_ != 0 && app_->Help())
             app_->Help()->ShowContext(helpContext_);
@@ -202,8 +190,14 @@ void Form::UserKey(const std::string& key)
         OnKeyPress(k);
 }
 
-int Form::Observe(std::function<void()> cb) { return observers_.Add(std::move(cb)); }
-void Form::Unobserve(int id) { observers_.Remove(id); }
-void Form::Changed() { observers_.Notify(); }
+int Form::Observe(std::function<void()> cb) {
+    return observers_.Add(std::move(cb));
+}
+void Form::Unobserve(int id) {
+    observers_.Remove(id);
+}
+void Form::Changed() {
+    observers_.Notify();
+}
 
 } // namespace velcaro::ui

@@ -42,9 +42,9 @@ public:
     // that moves the focus itself (back to the control it was leaving, say) wins.
     void FocusControl(Control* target);
 
-    void Show();      // modeless
-    int ShowModal();  // runs the activation, then the host's modal loop; returns ModalResult
-    void Close();     // OnClose decides; by default the window is hidden
+    void Show();     // modeless
+    int ShowModal(); // runs the activation, then the host's modal loop; returns ModalResult
+    void Close();    // OnClose decides; by default the window is hidden
     void Hide();
 
     // Key presses: Enter clicks the default button, Esc the cancel button (the focus stays

@@ -18,9 +18,9 @@ const char* DialogButtonName(DialogButton b);
 
 struct FileDialogOptions {
     std::string title;
-    std::string initialDir;   // as the program names it; resolved by the host
+    std::string initialDir; // as the program names it; resolved by the host
     std::string fileName;
-    std::string filter;       // "Fogli di lavoro (*.xls)|*.xls" style
+    std::string filter; // "Fogli di lavoro (*.xls)|*.xls" style
     std::string defaultExt;
 };
 
@@ -37,8 +37,8 @@ struct FindOptions {
 class FindReplaceTarget {
 public:
     virtual ~FindReplaceTarget() = default;
-    virtual void FindNext(const FindOptions& o) = 0;   // "find next" pressed
-    virtual void Replace(const FindOptions& o) = 0;    // "replace" or "replace all" pressed
+    virtual void FindNext(const FindOptions& o) = 0; // "find next" pressed
+    virtual void Replace(const FindOptions& o) = 0;  // "replace" or "replace all" pressed
 };
 
 class Host {

@@ -9,17 +9,14 @@ namespace velcaro::ui {
 
 class Observers {
 public:
-    int Add(std::function<void()> cb)
-    {
+    int Add(std::function<void()> cb) {
         list_.emplace_back(next_, std::move(cb));
         return next_++;
     }
-    void Remove(int id)
-    {
+    void Remove(int id) {
         std::erase_if(list_, [id](const auto& p) { return p.first == id; });
     }
-    void Notify() const
-    {
+    void Notify() const {
         // A copy: an observer may remove itself (or another) while being told.
         const auto copy = list_;
         for (const auto& [id, cb] : copy)

@@ -15,8 +15,7 @@ namespace {
 
 using testing::TestProgramDir;
 
-TEST(DataModule, OpensTheNineCursorsInOrderWithTheirIndexes)
-{
+TEST(DataModule, OpensTheNineCursorsInOrderWithTheirIndexes) {
     TestProgramDir p;
     TdmModuloDati dm(p.Dir());
     dm.OpenCursors();
@@ -31,8 +30,7 @@ TEST(DataModule, OpensTheNineCursorsInOrderWithTheirIndexes)
         EXPECT_FALSE(t->Active());
 }
 
-TEST(DataModule, AMissingTableLeavesTheLaterCursorsClosed)
-{
+TEST(DataModule, AMissingTableLeavesTheLaterCursorsClosed) {
     TestProgramDir p;
     store::Database::Open(p.DbPath())->Exec("DROP TABLE Calcoli");
     TdmModuloDati dm(p.Dir());
@@ -52,8 +50,7 @@ TEST(DataModule, AMissingTableLeavesTheLaterCursorsClosed)
     EXPECT_THROW(dm.tbPallet.First(), Error);
 }
 
-TEST(DataModule, MissingOrCorruptDatabaseFileGivesAClearError)
-{
+TEST(DataModule, MissingOrCorruptDatabaseFileGivesAClearError) {
     TestProgramDir p;
     std::filesystem::remove(p.DbPath());
     {
@@ -71,13 +68,13 @@ TEST(DataModule, MissingOrCorruptDatabaseFileGivesAClearError)
     }
 }
 
-TEST(DataModule, ContainerVolumesAreComputedAndShownInTheRegionalFormat)
-{
+TEST(DataModule, ContainerVolumesAreComputedAndShownInTheRegionalFormat) {
     TestProgramDir p(false);
     store::Database::Open(p.DbPath())
-        ->Exec("INSERT INTO Contenitori (Famiglia, Descrizione, Larghezza, Lunghezza, Altezza, "
-               "\"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", \"Portata Massima\", "
-               "Tara) VALUES ('CASSA di LEGNO', 'Cassa', 800, 1200, 975, 760, 1160, 560, 400, 12.5)");
+        ->Exec(
+            "INSERT INTO Contenitori (Famiglia, Descrizione, Larghezza, Lunghezza, Altezza, "
+            "\"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", \"Portata Massima\", "
+            "Tara) VALUES ('CASSA di LEGNO', 'Cassa', 800, 1200, 975, 760, 1160, 560, 400, 12.5)");
     text::ScopedRegional it(text::RegionalSettings::Italian());
     TdmModuloDati dm(p.Dir());
     dm.OpenCursors();
@@ -95,8 +92,7 @@ TEST(DataModule, ContainerVolumesAreComputedAndShownInTheRegionalFormat)
     EXPECT_EQ(dm.tbContenitoriAppoggioTara->DisplayText(), "12,5");
 }
 
-TEST(DataModule, VehicleVolume)
-{
+TEST(DataModule, VehicleVolume) {
     TestProgramDir p;
     text::ScopedRegional it(text::RegionalSettings::Italian());
     TdmModuloDati dm(p.Dir());
@@ -107,8 +103,7 @@ TEST(DataModule, VehicleVolume)
     EXPECT_EQ(dm.tbAutomezziVolume->DisplayText(), "33,196");
 }
 
-TEST(DataModule, ATextInANumberFieldOfAnyCatalogueIsNamedAndTheOtherRecordsStay)
-{
+TEST(DataModule, ATextInANumberFieldOfAnyCatalogueIsNamedAndTheOtherRecordsStay) {
     const struct {
         const char* table;
         store::Table TdmModuloDati::*cursor;
@@ -155,12 +150,12 @@ TEST(DataModule, ATextInANumberFieldOfAnyCatalogueIsNamedAndTheOtherRecordsStay)
     }
 }
 
-TEST(DataModule, FamilyRangeIgnoresCaseAndCalcoliBrowsesBestFirst)
-{
+TEST(DataModule, FamilyRangeIgnoresCaseAndCalcoliBrowsesBestFirst) {
     TestProgramDir p;
     TdmModuloDati dm(p.Dir());
     dm.OpenCursors();
-    dm.tbContenitoriAppoggio.SetRange({std::string("cassa di legno")}, {std::string("cassa di legno")});
+    dm.tbContenitoriAppoggio.SetRange({std::string("cassa di legno")},
+                                      {std::string("cassa di legno")});
     EXPECT_EQ(dm.tbContenitoriAppoggio.RecordCount(), 5);
     EXPECT_EQ(dm.tbContenitoriAppoggioFamiglia->AsString(), "CASSA di LEGNO");
 
@@ -180,8 +175,7 @@ TEST(DataModule, FamilyRangeIgnoresCaseAndCalcoliBrowsesBestFirst)
     EXPECT_EQ(ids, (std::vector<int>{2, 4, 6, 1, 3, 5}));
 }
 
-TEST(DataModule, CursorLookupByName)
-{
+TEST(DataModule, CursorLookupByName) {
     TestProgramDir p;
     TdmModuloDati dm(p.Dir());
     EXPECT_EQ(dm.FindCursor("tbCalcoli"), &dm.tbCalcoli);

@@ -8,8 +8,7 @@
 namespace velcaro::data {
 namespace {
 
-TEST(ReportRecords, StartEmptyAndAreReadByName)
-{
+TEST(ReportRecords, StartEmptyAndAreReadByName) {
     AnalysisState s;
     const auto all = RecordFields(s);
     EXPECT_EQ(all.size(), 14u + 9u + 23u + 6u + 23u);
@@ -31,11 +30,11 @@ TEST(ReportRecords, StartEmptyAndAreReadByName)
     EXPECT_FALSE(ReadRecordField(s, "TExcelNessuno", "Costo"));
 }
 
-TEST(ReportRecords, EachFieldHasACellOfItsOwnOnTheSummarySheet)
-{
+TEST(ReportRecords, EachFieldHasACellOfItsOwnOnTheSummarySheet) {
     std::set<std::string> cells;
     for (const RecordField& f : RecordFields(AnalysisState{})) {
-        EXPECT_TRUE(std::regex_match(f.cell, std::regex("[A-Z][0-9]{1,2}"))) << f.record << "." << f.field;
+        EXPECT_TRUE(std::regex_match(f.cell, std::regex("[A-Z][0-9]{1,2}")))
+            << f.record << "." << f.field;
         EXPECT_TRUE(cells.insert(f.cell).second) << f.cell << " twice, again for " << f.field;
     }
 }

@@ -10,8 +10,7 @@ namespace velcaro::testing {
 
 class TestProgramDir {
 public:
-    explicit TestProgramDir(bool withSample = true)
-    {
+    explicit TestProgramDir(bool withSample = true) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "velcaro-test-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
@@ -21,8 +20,7 @@ public:
         else
             tools::CreateEmptyDatabase(DbPath());
     }
-    ~TestProgramDir()
-    {
+    ~TestProgramDir() {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -23,7 +23,8 @@ using prova::DaCalcolo;
 DatiContenitore Riga4() {
     const analysis::Tramezzi t{true, 5, true, true};
     DatiContenitore d;
-    d.riga = DaCalcolo(analysis::CalcolaSoluzione(4, {750, 1150, 500}, {300, 400, 200, 0, 0, 0}, t));
+    d.riga =
+        DaCalcolo(analysis::CalcolaSoluzione(4, {750, 1150, 500}, {300, 400, 200, 0, 0, 0}, t));
     d.tramezzi = {true, 5, true, true};
     return d;
 }
@@ -52,8 +53,9 @@ TEST_P(Riquadri, PlanAndSideShareTheLargestScaleThatFits) {
         EXPECT_GE(ScalaAdatta(viste[i], r[i]), scala - 1e-9) << i << " does not fit its room";
     // The largest: either the two fill the panel's height, or one of them its width.
     const bool altezza = r[1].bottom() > area.bottom() - 1;
-    const bool larghezza = std::abs(ScalaAdatta(viste[0], QRectF(0, 0, area.width(), 1e7)) - scala) < 1e-9 ||
-                           std::abs(ScalaAdatta(viste[1], QRectF(0, 0, area.width(), 1e7)) - scala) < 1e-9;
+    const bool larghezza =
+        std::abs(ScalaAdatta(viste[0], QRectF(0, 0, area.width(), 1e7)) - scala) < 1e-9 ||
+        std::abs(ScalaAdatta(viste[1], QRectF(0, 0, area.width(), 1e7)) - scala) < 1e-9;
     EXPECT_TRUE(altezza || larghezza) << "room is left both across and down";
 }
 

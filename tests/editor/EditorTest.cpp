@@ -13,9 +13,8 @@ namespace {
 
 struct FontHost : ui::ScriptedHost {
     std::deque<std::optional<std::string>> fonts; // the answers of the font dialog
-    std::vector<std::string> shownWith;            // the font each showing started from
-    std::optional<std::string> FontDialog(const std::string& current) override
-    {
+    std::vector<std::string> shownWith;           // the font each showing started from
+    std::optional<std::string> FontDialog(const std::string& current) override {
         shownWith.push_back(current);
         auto answer = fonts.front();
         fonts.pop_front();
@@ -30,8 +29,7 @@ struct EditorTest : ::testing::Test {
     void SetUp() override { editor.FormCreate(); }
 };
 
-TEST_F(EditorTest, FontChosenGoesToTheMemoAndACancelledDialogKeepsIt)
-{
+TEST_F(EditorTest, FontChosenGoesToTheMemoAndACancelledDialogKeepsIt) {
     host.fonts = {"Courier New,11,-1,5,400,0,0,0,0,0", std::nullopt};
     editor.SpeedButton9.UserClick();
     EXPECT_EQ(editor.Memo1.Font(), "Courier New,11,-1,5,400,0,0,0,0,0");
@@ -40,8 +38,7 @@ TEST_F(EditorTest, FontChosenGoesToTheMemoAndACancelledDialogKeepsIt)
     EXPECT_EQ(host.shownWith, (std::vector<std::string>{"", "Courier New,11,-1,5,400,0,0,0,0,0"}));
 }
 
-TEST_F(EditorTest, PrintHandsTheTextInItsFontToThePrinterFromTheMenuAndCtrlP)
-{
+TEST_F(EditorTest, PrintHandsTheTextInItsFontToThePrinterFromTheMenuAndCtrlP) {
     host.fonts = {"DejaVu Sans Mono,10,-1,5,400,0,0,0,0,0"};
     editor.miFont.UserClick();
     editor.Memo1.UserType("CASSA di LEGNO\r\nPALLET");

@@ -42,13 +42,13 @@ template <class Check> Problem Guarded(Check check) {
     }
 }
 
-#define VELCARO_FUZZ_REPORT(problem, run, i, input)                                                \
-    do {                                                                                           \
-        if (problem) {                                                                             \
-            ADD_FAILURE() << *problem << "\nseed " << run.seed << ", iteration " << i              \
-                          << ", input \"" << Shown(input) << "\"";                                 \
-            return;                                                                                \
-        }                                                                                          \
+#define VELCARO_FUZZ_REPORT(problem, run, i, input)                                   \
+    do {                                                                              \
+        if (problem) {                                                                \
+            ADD_FAILURE() << *problem << "\nseed " << run.seed << ", iteration " << i \
+                          << ", input \"" << Shown(input) << "\"";                    \
+            return;                                                                   \
+        }                                                                             \
     } while (0)
 
 // ---- family lists ----------------------------------------------------------------------------

@@ -246,7 +246,8 @@ TEST_F(DataBinderTest, ListsAndRadiosFollowTheRecord) {
     EXPECT_EQ(T().RecNo(), 3);
     EXPECT_EQ(form.dblcbPallet.KeyValue(), "PL1");
     EXPECT_EQ(lookup->currentText(), QStringLiteral("Plastica leggero"));
-    EXPECT_EQ(form.dblcbPallet.Text(), "Plastica leggero") << "the model's text is the closed box's";
+    EXPECT_EQ(form.dblcbPallet.Text(), "Plastica leggero")
+        << "the model's text is the closed box's";
     form.dblcbPallet.SetKeyValue("XX");
     EXPECT_EQ(form.dblcbPallet.Text(), "") << "a key not in the list shows nothing";
     form.dblcbPallet.SetKeyValue("PL1");
@@ -314,8 +315,9 @@ TEST(GridOnDemand, AGridOverManyRecordsReadsOnlyTheRowsItShows) {
     testing::RecordingHost host;
     const std::string dir = testing::FreshDir();
     Cursor cursor{dir};
-    cursor.db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                    "INSERT INTO Pallet (Codice, Descrizione) SELECT 'P' || i, 'Pallet ' || i FROM n");
+    cursor.db->Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+        "INSERT INTO Pallet (Codice, Descrizione) SELECT 'P' || i, 'Pallet ' || i FROM n");
     store::Table big(cursor.db, "Pallet.DB", PalletDef());
     int read = 0;
     big.AddCalculatedField("Letto", store::FieldType::Integer);
@@ -324,7 +326,8 @@ TEST(GridOnDemand, AGridOverManyRecordsReadsOnlyTheRowsItShows) {
     store::DataSource source(&big);
     ui::Application app(host, dir);
     auto& form = app.Create<ui::Form>("fGrande", "Grande");
-    ui::DBGrid grid(form, "dbgGrande", &source, {{"Codice", "Codice"}, {"Descrizione", "Descrizione"}});
+    ui::DBGrid grid(form, "dbgGrande", &source,
+                    {{"Codice", "Codice"}, {"Descrizione", "Descrizione"}});
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* view = new QTableView;
@@ -390,9 +393,10 @@ namespace velcaro::qt {
 namespace {
 
 TEST_F(DataBinderTest, ALongLookupListReadsOnlyTheRowsItShows) {
-    cursor.db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                    "INSERT INTO Pallet (Codice, Descrizione, Famiglia, Portata, NeedPallet) "
-                    "SELECT 'Z' || i, 'Pallet ' || i, 'LEGNO', 1000, 'S' FROM n");
+    cursor.db->Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO Pallet (Codice, Descrizione, Famiglia, Portata, NeedPallet) "
+        "SELECT 'Z' || i, 'Pallet ' || i, 'LEGNO', 1000, 'S' FROM n");
     app.Dispatch([&] { T().Refresh(); });
     auto* lookup = Widget<QComboBox>(form.dblcbPallet);
     auto* rows = qobject_cast<CursorRowsModel*>(lookup->model());

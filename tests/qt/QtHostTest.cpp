@@ -6,18 +6,18 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QRadioButton>
 #include <QPushButton>
-#include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace velcaro::qt {
@@ -97,8 +97,7 @@ TEST(QtTextTest, QtsOwnTextsAreItalian) {
 // Figures line up on their units; words start at the left.
 TEST(GridModelTest, FiguresAreRightAlignedAndWordsLeftAligned) {
     GridModel model;
-    model.SetContents({"Codice", "Q.tà", "Kg/m²", "Peso"},
-                      {{"CL1208", "1.160", "-2,8", ""}});
+    model.SetContents({"Codice", "Q.tà", "Kg/m²", "Peso"}, {{"CL1208", "1.160", "-2,8", ""}});
     auto alignment = [&](int col) {
         return model.data(model.index(0, col), Qt::TextAlignmentRole).value<Qt::Alignment>() &
                Qt::AlignHorizontal_Mask;

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 
 namespace velcaro::report::testing {
 namespace {
@@ -65,14 +65,57 @@ int PdfPages(const fs::path& pdf) {
 // What FilledRecords() shows on the sheet under Italian settings: texts, whole numbers with
 // the point for thousands, euros, the formulas' results; zeros in a "#.###" cell show nothing.
 const char* const kShownFigures[] = {
-    "CASSA di LEGNO", "Cassa 1200x800", "€ 50,5", "800", "1.200", "600", "760", "1.160", "560",
-    "25", "400", "20",
-    "Si", "4,0", "450", "ONDA B", "Cartone onda B 4 mm", "€ 0,9", "No", "3",
-    "PALLET LEGNO", "EUR 1200x800", "€ 12,0", "144", "1.500", "13.600", "2.450", "33", "1.344",
-    "109", "40",
-    "Semirimorchio telonato 13,6 m", "2.700", "€ 1.200", "1.320",
-    "850", "180", "260", "120", "5", "60", "80", "10", "19,38", "17,25", "42",
-    "€ 2,525", "€ 0,112", "€ 0,300", "€ 0,909", "€ 3,846",
+    "CASSA di LEGNO",
+    "Cassa 1200x800",
+    "€ 50,5",
+    "800",
+    "1.200",
+    "600",
+    "760",
+    "1.160",
+    "560",
+    "25",
+    "400",
+    "20",
+    "Si",
+    "4,0",
+    "450",
+    "ONDA B",
+    "Cartone onda B 4 mm",
+    "€ 0,9",
+    "No",
+    "3",
+    "PALLET LEGNO",
+    "EUR 1200x800",
+    "€ 12,0",
+    "144",
+    "1.500",
+    "13.600",
+    "2.450",
+    "33",
+    "1.344",
+    "109",
+    "40",
+    "Semirimorchio telonato 13,6 m",
+    "2.700",
+    "€ 1.200",
+    "1.320",
+    "850",
+    "180",
+    "260",
+    "120",
+    "5",
+    "60",
+    "80",
+    "10",
+    "19,38",
+    "17,25",
+    "42",
+    "€ 2,525",
+    "€ 0,112",
+    "€ 0,300",
+    "€ 0,909",
+    "€ 3,846",
 };
 
 class Documents : public ::testing::Test, public ExportFixture {
@@ -137,7 +180,8 @@ TEST_F(Documents, WorkbookKeepsItsSummarySheetAndAddsTheDrawingsBesideTheirTitle
     };
     EXPECT_EQ(Fact(with, "Disegni!pictures"), "3");
     for (const Row& r : rows) {
-        EXPECT_EQ(Fact(with, std::string("Disegni!") + r.title + ".value"), std::string("s:") + r.caption);
+        EXPECT_EQ(Fact(with, std::string("Disegni!") + r.title + ".value"),
+                  std::string("s:") + r.caption);
         EXPECT_EQ(Fact(with, std::string("Disegni!picture.") + r.picture),
                   std::string("png|1120x680|") + r.caption);
     }
@@ -191,7 +235,8 @@ TEST_F(Documents, DrawingsSheetFollowsWhatWasImported) {
         records.Disegni.mezzo = c.stowed ? std::optional(mezzo) : std::nullopt;
         const Facts f = ExportWorkbook(std::string(c.name) + ".xlsx");
         EXPECT_EQ(Fact(f, "Disegni!pictures"), c.pictures) << c.name;
-        EXPECT_EQ(Fact(f, std::string("Disegni!") + c.lastTitleCell + ".value"), c.lastTitle) << c.name;
+        EXPECT_EQ(Fact(f, std::string("Disegni!") + c.lastTitleCell + ".value"), c.lastTitle)
+            << c.name;
     }
 }
 
@@ -214,8 +259,9 @@ TEST_F(Documents, PdfHoldsEveryLabelEveryFigureAndTheDrawings) {
     mezzo.impilati = 9;
     records.Disegni.mezzo = mezzo;
     const fs::path pdf = Export("riepilogo.pdf");
-    EXPECT_EQ(DialogTexts(),
-              "I dati Riepilogativi sono stati\rsalvati nel Documento PDF.\rDesideri aprire il File?");
+    EXPECT_EQ(
+        DialogTexts(),
+        "I dati Riepilogativi sono stati\rsalvati nel Documento PDF.\rDesideri aprire il File?");
     EXPECT_FALSE(progress.Visible());
     EXPECT_EQ(progress.Panel2.Text(), "CREAZIONE REPORT in PDF");
     const std::string text = PdfText(pdf);
@@ -224,10 +270,10 @@ TEST_F(Documents, PdfHoldsEveryLabelEveryFigureAndTheDrawings) {
     for (const char* figure : kShownFigures)
         EXPECT_NE(text.find(std::string(" ") + figure + " "), std::string::npos)
             << "\"" << figure << "\" missing";
-    for (const char* drawing : {"Pianta del contenitore (1 strato)", "Vista lungo A", "Vista lungo B",
-                                "Q.tà [A] 3 × Q.tà [B] 3 = 9 pezzi per strato", "1150",
-                                "Pianta del mezzo", "22 × 6 = 132 per piano × 9 impilati = 1188",
-                                "Mezzo: vista lungo la lunghezza"})
+    for (const char* drawing :
+         {"Pianta del contenitore (1 strato)", "Vista lungo A", "Vista lungo B",
+          "Q.tà [A] 3 × Q.tà [B] 3 = 9 pezzi per strato", "1150", "Pianta del mezzo",
+          "22 × 6 = 132 per piano × 9 impilati = 1188", "Mezzo: vista lungo la lunghezza"})
         EXPECT_NE(text.find(drawing), std::string::npos) << "\"" << drawing << "\" missing";
     // The summary on one page, the five drawings two a page.
     EXPECT_EQ(PdfPages(pdf), 4);
@@ -283,8 +329,9 @@ TEST_F(Documents, PdfThatCannotBeWrittenSaysWhy) {
 
 TEST(DocumentNames, PdfIsAskedByTheNamesEnding) {
     const std::pair<const char*, bool> cases[] = {
-        {"riepilogo.pdf", true}, {"RIEPILOGO.PDF", true}, {"/a/b.Pdf", true},
-        {"riepilogo.xlsx", false}, {"riepilogo", false}, {"pdf", false}, {"riepilogo.pdf.xlsx", false},
+        {"riepilogo.pdf", true},       {"RIEPILOGO.PDF", true}, {"/a/b.Pdf", true},
+        {"riepilogo.xlsx", false},     {"riepilogo", false},    {"pdf", false},
+        {"riepilogo.pdf.xlsx", false},
     };
     for (const auto& [name, pdf] : cases)
         EXPECT_EQ(IsPdfName(name), pdf) << name;

@@ -26,25 +26,24 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(ExportPaths, NoSpreadsheetApplicationIsReportedAndNothingElseHappens)
-{
+TEST_F(ExportPaths, NoSpreadsheetApplicationIsReportedAndNothingElseHappens) {
     // A factory that throws, and one that gives nothing: both mean "not installed".
     const spreadsheet::ApplicationFactory failing[] = {
-        [] () -> std::unique_ptr<spreadsheet::Application> { throw std::runtime_error("missing"); },
+        []() -> std::unique_ptr<spreadsheet::Application> { throw std::runtime_error("missing"); },
         [] { return std::unique_ptr<spreadsheet::Application>(); }};
     for (const auto& factory : failing) {
         host.Dialogs().clear();
         exporter.Factory = factory;
         exporter.EsportaExcel((folder.path() / "r.xlsx").string());
-        EXPECT_EQ(DialogTexts(), "EXCEL non è presente sul Computer.\rImpossibile esportare i dati!");
+        EXPECT_EQ(DialogTexts(),
+                  "EXCEL non è presente sul Computer.\rImpossibile esportare i dati!");
         EXPECT_FALSE(progress.Visible());
         EXPECT_EQ(progress.DisabledWindow(), nullptr);
         EXPECT_FALSE(fs::exists(folder.path() / "r.xlsx"));
     }
 }
 
-TEST_F(ExportPaths, FailedSaveIsReportedThenTheQuestionYesShowsTheUnsavedSheet)
-{
+TEST_F(ExportPaths, FailedSaveIsReportedThenTheQuestionYesShowsTheUnsavedSheet) {
     const auto missing = folder.path() / "manca" / "r.xlsx";
     host.QueueAnswer(ui::DialogButton::Yes);
     exporter.EsportaExcel(missing.string());
@@ -53,8 +52,8 @@ TEST_F(ExportPaths, FailedSaveIsReportedThenTheQuestionYesShowsTheUnsavedSheet)
     EXPECT_EQ(host.Dialogs()[0].text,
               "Impossibile salvare il File di EXCEL.\rErrore di scrittura o di inizializzazione!");
     EXPECT_EQ(host.Dialogs()[1].kind, ui::DialogKind::Confirmation);
-    EXPECT_EQ(host.Dialogs()[1].text,
-              "I dati Riepilogativi non sono stati\rsalvati sul Foglio di EXCEL.\rDesideri aprire il File?");
+    EXPECT_EQ(host.Dialogs()[1].text, "I dati Riepilogativi non sono stati\rsalvati sul Foglio di "
+                                      "EXCEL.\rDesideri aprire il File?");
     EXPECT_FALSE(fs::exists(missing));
     // The sheet is shown all the same, from a copy in a temporary folder.
     ASSERT_EQ(host.OpenedUrls().size(), 1u);
@@ -67,8 +66,7 @@ TEST_F(ExportPaths, FailedSaveIsReportedThenTheQuestionYesShowsTheUnsavedSheet)
     fs::remove_all(shown.parent_path());
 }
 
-TEST_F(ExportPaths, YesOpensTheSavedFileNoClosesTheWorkbook)
-{
+TEST_F(ExportPaths, YesOpensTheSavedFileNoClosesTheWorkbook) {
     const auto file = folder.path() / "r.xlsx";
     host.QueueAnswer(ui::DialogButton::Yes);
     exporter.EsportaExcel(file.string());
@@ -86,8 +84,7 @@ TEST_F(ExportPaths, YesOpensTheSavedFileNoClosesTheWorkbook)
     EXPECT_EQ(progress.DisabledWindow(), nullptr);
 }
 
-TEST_F(ExportPaths, ProgressDisablesTheMainWindowWhileTheStepsRun)
-{
+TEST_F(ExportPaths, ProgressDisablesTheMainWindowWhileTheStepsRun) {
     std::vector<bool> visible;
     std::vector<const ui::Form*> disabled;
     host.onProcessMessages = [&] {
@@ -112,15 +109,13 @@ struct WatchingHost : ui::ScriptedHost {
     std::vector<bool> progressShownAtDialog;
     ui::DialogButton MessageDialog(ui::DialogKind kind, const std::string& text,
                                    const std::vector<ui::DialogButton>& buttons,
-                                   const std::string& caption) override
-    {
+                                   const std::string& caption) override {
         progressShownAtDialog.push_back(progress && progress->Visible());
         return ScriptedHost::MessageDialog(kind, text, buttons, caption);
     }
 };
 
-TEST(ExportStepFailure, TheMainWindowComesBackBeforeTheErrorIsShown)
-{
+TEST(ExportStepFailure, TheMainWindowComesBackBeforeTheErrorIsShown) {
     WatchingHost host;
     ui::Application app(host, VELCARO_PROGRAM_DIR_DEFAULT);
     MainWindow main(app);
@@ -144,8 +139,7 @@ TEST(ExportStepFailure, TheMainWindowComesBackBeforeTheErrorIsShown)
     EXPECT_FALSE(fs::exists(folder.path() / "r.xlsx"));
 }
 
-TEST(ExportFileName, ABareNameGetsTheWorkbookExtension)
-{
+TEST(ExportFileName, ABareNameGetsTheWorkbookExtension) {
     struct Row {
         const char* typed;
         const char* used;
@@ -163,8 +157,7 @@ TEST(ExportFileName, ABareNameGetsTheWorkbookExtension)
 // title, folder and filter, and a spreadsheet application the test can take away.
 class ProgramExport : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "velcaro-report-prog-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
@@ -177,15 +170,15 @@ protected:
         // Inside the transport cost window: a cost, then OK.
         host.modalDriver = [this](ui::Form& form) {
             if (&form == &program->Window<velcaro::stowage::TfCostoTrasporto>()) {
-                program->Window<velcaro::stowage::TfCostoTrasporto>().meCostoTrasporto.UserType("900");
+                program->Window<velcaro::stowage::TfCostoTrasporto>().meCostoTrasporto.UserType(
+                    "900");
                 program->Window<velcaro::stowage::TfCostoTrasporto>().bbOK.UserClick();
             } else {
                 form.Close();
             }
         };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         program.reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -196,8 +189,7 @@ protected:
     std::unique_ptr<app::Program> program;
 };
 
-TEST_F(ProgramExport, SaveDialogThenTheWorkbookUnderTheNameGiven)
-{
+TEST_F(ProgramExport, SaveDialogThenTheWorkbookUnderTheNameGiven) {
     host.QueueFile((dir / "EXCEL" / "viaggio").string());
     host.QueueAnswer(ui::DialogButton::No);
     program->Window<velcaro::analysis::TMainForm>().bbStampa.UserClick();
@@ -211,13 +203,15 @@ TEST_F(ProgramExport, SaveDialogThenTheWorkbookUnderTheNameGiven)
     EXPECT_EQ(program->Flag("ProcessoInterrotto"), std::optional<bool>(false));
 }
 
-TEST_F(ProgramExport, ASpreadsheetApplicationThatCannotStartIsReported)
-{
-    program->Window<velcaro::report::TProgress>().Export->Factory = [] { return std::unique_ptr<spreadsheet::Application>(); };
+TEST_F(ProgramExport, ASpreadsheetApplicationThatCannotStartIsReported) {
+    program->Window<velcaro::report::TProgress>().Export->Factory = [] {
+        return std::unique_ptr<spreadsheet::Application>();
+    };
     host.QueueFile((dir / "EXCEL" / "viaggio.xlsx").string());
     program->Window<velcaro::analysis::TMainForm>().bbStampa.UserClick();
     ASSERT_EQ(host.Dialogs().size(), 1u);
-    EXPECT_EQ(host.Dialogs()[0].text, "EXCEL non è presente sul Computer.\rImpossibile esportare i dati!");
+    EXPECT_EQ(host.Dialogs()[0].text,
+              "EXCEL non è presente sul Computer.\rImpossibile esportare i dati!");
     EXPECT_FALSE(program->Window<velcaro::report::TProgress>().Visible());
     EXPECT_FALSE(fs::exists(dir / "EXCEL" / "viaggio.xlsx"));
 }

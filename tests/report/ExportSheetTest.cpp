@@ -16,18 +16,18 @@ namespace {
 
 const std::string kSheet = "Riepilogo Imballo!";
 
-std::string Key(const std::string& cell, const std::string& what) { return kSheet + cell + "." + what; }
+std::string Key(const std::string& cell, const std::string& what) {
+    return kSheet + cell + "." + what;
+}
 
-double Number(const std::string& typed)
-{
+double Number(const std::string& typed) {
     if (typed.rfind("n:", 0) != 0)
         return std::nan("");
     return std::strtod(typed.c_str() + 2, nullptr);
 }
 
 // Cells of "B4:C6" (or of a single cell), row by row.
-std::vector<std::string> CellsOf(const std::string& range)
-{
+std::vector<std::string> CellsOf(const std::string& range) {
     auto split = [](const std::string& a) {
         size_t i = 0;
         while (i < a.size() && std::isalpha(static_cast<unsigned char>(a[i])))
@@ -36,7 +36,8 @@ std::vector<std::string> CellsOf(const std::string& range)
     };
     const auto colon = range.find(':');
     const auto [c1, r1] = split(range.substr(0, colon));
-    const auto [c2, r2] = colon == std::string::npos ? split(range) : split(range.substr(colon + 1));
+    const auto [c2, r2] =
+        colon == std::string::npos ? split(range) : split(range.substr(colon + 1));
     std::vector<std::string> cells;
     for (int r = r1; r <= r2; ++r)
         for (char c = c1; c <= c2; ++c)
@@ -46,39 +47,93 @@ std::vector<std::string> CellsOf(const std::string& range)
 
 // The labels a value replaces (cell, label).
 const std::vector<std::pair<std::string, std::string>> kReplacedLabels = {
-    {"B4", "Famiglia..."}, {"B5", "Contenitore..."}, {"K4", "Famiglia..."}, {"K5", "Pallet..."},
-    {"P4", "TIPO di MEZZO"}, {"G7", "Famiglia"}, {"G8", "Tipo"}};
+    {"B4", "Famiglia..."},   {"B5", "Contenitore..."}, {"K4", "Famiglia..."}, {"K5", "Pallet..."},
+    {"P4", "TIPO di MEZZO"}, {"G7", "Famiglia"},       {"G8", "Tipo"}};
 
 // The values of FilledRecords(), cell by cell, as the reader types them.
 const std::vector<std::pair<std::string, std::string>> kFilledValues = {
-    {"B4", "s:CASSA di LEGNO"}, {"B5", "s:Cassa 1200x800"}, {"D6", "n:50.5"}, {"D8", "n:800.0"},
-    {"D9", "n:1200.0"}, {"D10", "n:600.0"}, {"E8", "n:760.0"}, {"E9", "n:1160.0"}, {"E10", "n:560.0"},
-    {"D12", "n:25.0"}, {"D13", "n:400.0"}, {"D14", "n:20.0"}, {"D16", "n:0.0"}, {"D17", "n:0.0"},
-    {"I4", "s:Si"}, {"I5", "n:4.0"}, {"I6", "n:450.0"}, {"G7", "s:ONDA B"},
-    {"G8", "s:Cartone onda B 4 mm"}, {"I9", "n:0.85"}, {"I11", "s:Si"}, {"I12", "s:No"}, {"I13", "n:3.0"},
-    {"K4", "s:PALLET LEGNO"}, {"K5", "s:EUR 1200x800"}, {"M6", "n:12.0"}, {"M8", "n:800.0"},
-    {"M9", "n:1200.0"}, {"M10", "n:144.0"}, {"M12", "n:25.0"}, {"M13", "n:1500.0"},
-    {"M15", "n:1200.0"}, {"N15", "n:1200.0"}, {"M16", "n:800.0"}, {"N16", "n:800.0"}, {"M17", "n:2.0"},
-    {"M19", "n:1200.0"}, {"N19", "n:13600.0"}, {"M20", "n:800.0"}, {"N20", "n:2450.0"},
-    {"M21", "n:1.0"}, {"M22", "n:33.0"}, {"M24", "n:1.0"}, {"M25", "n:2.0"}, {"M26", "n:1344.0"},
+    {"B4", "s:CASSA di LEGNO"},
+    {"B5", "s:Cassa 1200x800"},
+    {"D6", "n:50.5"},
+    {"D8", "n:800.0"},
+    {"D9", "n:1200.0"},
+    {"D10", "n:600.0"},
+    {"E8", "n:760.0"},
+    {"E9", "n:1160.0"},
+    {"E10", "n:560.0"},
+    {"D12", "n:25.0"},
+    {"D13", "n:400.0"},
+    {"D14", "n:20.0"},
+    {"D16", "n:0.0"},
+    {"D17", "n:0.0"},
+    {"I4", "s:Si"},
+    {"I5", "n:4.0"},
+    {"I6", "n:450.0"},
+    {"G7", "s:ONDA B"},
+    {"G8", "s:Cartone onda B 4 mm"},
+    {"I9", "n:0.85"},
+    {"I11", "s:Si"},
+    {"I12", "s:No"},
+    {"I13", "n:3.0"},
+    {"K4", "s:PALLET LEGNO"},
+    {"K5", "s:EUR 1200x800"},
+    {"M6", "n:12.0"},
+    {"M8", "n:800.0"},
+    {"M9", "n:1200.0"},
+    {"M10", "n:144.0"},
+    {"M12", "n:25.0"},
+    {"M13", "n:1500.0"},
+    {"M15", "n:1200.0"},
+    {"N15", "n:1200.0"},
+    {"M16", "n:800.0"},
+    {"N16", "n:800.0"},
+    {"M17", "n:2.0"},
+    {"M19", "n:1200.0"},
+    {"N19", "n:13600.0"},
+    {"M20", "n:800.0"},
+    {"N20", "n:2450.0"},
+    {"M21", "n:1.0"},
+    {"M22", "n:33.0"},
+    {"M24", "n:1.0"},
+    {"M25", "n:2.0"},
+    {"M26", "n:1344.0"},
     {"M28", "n:40.0"},
-    {"P4", "s:Semirimorchio telonato 13,6 m"}, {"R5", "n:2450.0"}, {"R6", "n:13600.0"},
-    {"R7", "n:2700.0"}, {"R8", "n:1200.0"}, {"R9", "n:1320.0"},
-    {"R13", "n:850.0"}, {"R14", "n:180.0"}, {"R15", "n:260.0"}, {"R16", "n:120.0"}, {"R18", "n:0.0"},
-    {"R19", "n:0.0"}, {"R20", "n:5.0"}, {"R22", "n:260.0"}, {"S22", "n:1160.0"}, {"R23", "n:180.0"},
-    {"S23", "n:760.0"}, {"R24", "n:120.0"}, {"S24", "n:560.0"}, {"R26", "n:2.0"}, {"R27", "n:0.0"},
-    {"R29", "n:60.0"}, {"R30", "n:40.0"}, {"R31", "n:80.0"}, {"R33", "n:10.0"}, {"R34", "n:2.0"},
-    {"R35", "n:19.38"}, {"R36", "n:17.25"}, {"R37", "n:42.0"},
+    {"P4", "s:Semirimorchio telonato 13,6 m"},
+    {"R5", "n:2450.0"},
+    {"R6", "n:13600.0"},
+    {"R7", "n:2700.0"},
+    {"R8", "n:1200.0"},
+    {"R9", "n:1320.0"},
+    {"R13", "n:850.0"},
+    {"R14", "n:180.0"},
+    {"R15", "n:260.0"},
+    {"R16", "n:120.0"},
+    {"R18", "n:0.0"},
+    {"R19", "n:0.0"},
+    {"R20", "n:5.0"},
+    {"R22", "n:260.0"},
+    {"S22", "n:1160.0"},
+    {"R23", "n:180.0"},
+    {"S23", "n:760.0"},
+    {"R24", "n:120.0"},
+    {"S24", "n:560.0"},
+    {"R26", "n:2.0"},
+    {"R27", "n:0.0"},
+    {"R29", "n:60.0"},
+    {"R30", "n:40.0"},
+    {"R31", "n:80.0"},
+    {"R33", "n:10.0"},
+    {"R34", "n:2.0"},
+    {"R35", "n:19.38"},
+    {"R36", "n:17.25"},
+    {"R37", "n:42.0"},
 };
 
 // The formulas in the file's invariant form.
 const std::vector<std::pair<std::string, std::string>> kFormulas = {
-    {"D30", "s:=IF(D14=0,0,D6/D14)"},
-    {"D31", "s:=IF(I13=0,0,((E8/1000)*(E9/1000)*I9*I13)/D14)"},
-    {"D32", "s:=IF(M28=0,0,M6/M28)"},
-    {"D33", "s:=IF(R9=0,0,R8/R9)"},
-    {"D35", "s:=SUM(D30:D33)"},
-    {"M27", "s:=(R13/1000*D14*M17)+(D12*M17)+M12"},
+    {"D30", "s:=IF(D14=0,0,D6/D14)"}, {"D31", "s:=IF(I13=0,0,((E8/1000)*(E9/1000)*I9*I13)/D14)"},
+    {"D32", "s:=IF(M28=0,0,M6/M28)"}, {"D33", "s:=IF(R9=0,0,R8/R9)"},
+    {"D35", "s:=SUM(D30:D33)"},       {"M27", "s:=(R13/1000*D14*M17)+(D12*M17)+M12"},
 };
 
 // Font styles: name|size|bold, colour, alignment.
@@ -94,66 +149,69 @@ const Look kKeyLabel{"Arial|10.0|True", "FF000000", "center"};
 const Look kKeyValue{"Arial|10.0|True", "FFFFFFFF", "center"};
 
 const std::vector<std::pair<std::string, const Look*>> kStyled = {
-    {"B2", &kTitle}, {"B3", &kHeading}, {"B6", &kKeyLabel}, {"D6", &kKeyValue}, {"D14", &kKeyValue},
-    {"B7", &kHeading}, {"D7", &kColumnHead}, {"E7", &kColumnHead}, {"B11", &kHeading},
-    {"B15", &kHeading}, {"G2", &kTitle}, {"G3", &kHeading}, {"G9", &kKeyLabel}, {"I9", &kKeyValue},
-    {"G10", &kHeading}, {"I13", &kKeyValue}, {"K2", &kTitle}, {"K3", &kHeading}, {"K6", &kKeyLabel},
-    {"M6", &kKeyValue}, {"K7", &kHeading}, {"K11", &kHeading}, {"K14", &kHeading},
-    {"M14", &kColumnHead}, {"N14", &kColumnHead}, {"K18", &kHeading}, {"M18", &kHeading},
-    {"N18", &kHeading}, {"K23", &kHeading}, {"M28", &kKeyValue}, {"P2", &kTitle}, {"P3", &kHeading},
-    {"P8", &kKeyLabel}, {"R8", &kKeyValue}, {"R9", &kKeyValue}, {"P11", &kTitle}, {"P12", &kHeading},
-    {"P17", &kHeading}, {"P21", &kHeading}, {"R21", &kColumnHead}, {"S21", &kColumnHead},
-    {"P25", &kHeading}, {"R25", &kColumnHead}, {"P28", &kHeading}, {"P32", &kHeading},
-    {"B29", &kTitle}, {"D35", &kKeyValue},
+    {"B2", &kTitle},       {"B3", &kHeading},   {"B6", &kKeyLabel},    {"D6", &kKeyValue},
+    {"D14", &kKeyValue},   {"B7", &kHeading},   {"D7", &kColumnHead},  {"E7", &kColumnHead},
+    {"B11", &kHeading},    {"B15", &kHeading},  {"G2", &kTitle},       {"G3", &kHeading},
+    {"G9", &kKeyLabel},    {"I9", &kKeyValue},  {"G10", &kHeading},    {"I13", &kKeyValue},
+    {"K2", &kTitle},       {"K3", &kHeading},   {"K6", &kKeyLabel},    {"M6", &kKeyValue},
+    {"K7", &kHeading},     {"K11", &kHeading},  {"K14", &kHeading},    {"M14", &kColumnHead},
+    {"N14", &kColumnHead}, {"K18", &kHeading},  {"M18", &kHeading},    {"N18", &kHeading},
+    {"K23", &kHeading},    {"M28", &kKeyValue}, {"P2", &kTitle},       {"P3", &kHeading},
+    {"P8", &kKeyLabel},    {"R8", &kKeyValue},  {"R9", &kKeyValue},    {"P11", &kTitle},
+    {"P12", &kHeading},    {"P17", &kHeading},  {"P21", &kHeading},    {"R21", &kColumnHead},
+    {"S21", &kColumnHead}, {"P25", &kHeading},  {"R25", &kColumnHead}, {"P28", &kHeading},
+    {"P32", &kHeading},    {"B29", &kTitle},    {"D35", &kKeyValue},
 };
 
 // Fills as the file carries them: solid, palette colour in RGB.
 const std::vector<std::pair<std::string, std::string>> kFills = {
-    {"B2", "FF000000"}, {"B4:B6", "FFC0C0C0"}, {"B8:B10", "FFC0C0C0"}, {"B12:B14", "FFC0C0C0"},
-    {"B16:B17", "FFC0C0C0"}, {"D6", "FF008000"}, {"D14", "FF008000"}, {"G2", "FF000000"},
-    {"G4:G9", "FFC0C0C0"}, {"G11:G13", "FFC0C0C0"}, {"I9", "FF008000"}, {"I13", "FF008000"},
-    {"K2", "FF000000"}, {"K4:K6", "FFC0C0C0"}, {"K8:K10", "FFC0C0C0"}, {"K12:K13", "FFC0C0C0"},
-    {"K15:K17", "FFC0C0C0"}, {"K19:K22", "FFC0C0C0"}, {"K24:K28", "FFC0C0C0"}, {"M6", "FF008000"},
-    {"M28", "FF008000"}, {"P2", "FF000000"}, {"P4:P9", "FFC0C0C0"}, {"R8", "FF008000"},
-    {"R9", "FF008000"}, {"P11", "FF0000FF"}, {"P13:P16", "FFC0C0C0"}, {"P18:P20", "FFC0C0C0"},
-    {"P22:P24", "FFC0C0C0"}, {"P26:P27", "FFC0C0C0"}, {"P29:P31", "FFC0C0C0"},
-    {"P33:P37", "FFC0C0C0"}, {"B29", "FF800000"}, {"B30:B33", "FFC0C0C0"}, {"D35", "FF800000"},
+    {"B2", "FF000000"},      {"B4:B6", "FFC0C0C0"},   {"B8:B10", "FFC0C0C0"},
+    {"B12:B14", "FFC0C0C0"}, {"B16:B17", "FFC0C0C0"}, {"D6", "FF008000"},
+    {"D14", "FF008000"},     {"G2", "FF000000"},      {"G4:G9", "FFC0C0C0"},
+    {"G11:G13", "FFC0C0C0"}, {"I9", "FF008000"},      {"I13", "FF008000"},
+    {"K2", "FF000000"},      {"K4:K6", "FFC0C0C0"},   {"K8:K10", "FFC0C0C0"},
+    {"K12:K13", "FFC0C0C0"}, {"K15:K17", "FFC0C0C0"}, {"K19:K22", "FFC0C0C0"},
+    {"K24:K28", "FFC0C0C0"}, {"M6", "FF008000"},      {"M28", "FF008000"},
+    {"P2", "FF000000"},      {"P4:P9", "FFC0C0C0"},   {"R8", "FF008000"},
+    {"R9", "FF008000"},      {"P11", "FF0000FF"},     {"P13:P16", "FFC0C0C0"},
+    {"P18:P20", "FFC0C0C0"}, {"P22:P24", "FFC0C0C0"}, {"P26:P27", "FFC0C0C0"},
+    {"P29:P31", "FFC0C0C0"}, {"P33:P37", "FFC0C0C0"}, {"B29", "FF800000"},
+    {"B30:B33", "FFC0C0C0"}, {"D35", "FF800000"},
 };
 
-const char* const kBordered[] = {"D8:D10", "E8:E10", "D12:D13", "D16:D17", "I4:I6", "I11:I12",
-                                 "M8:M10", "M12:M13", "M15:M16", "N15:N16", "M17:M17", "M19:N20",
-                                 "M21:M22", "M24:M27", "R5:R7", "R13:R16", "R18:R20", "R22:S24",
+const char* const kBordered[] = {"D8:D10",  "E8:E10",  "D12:D13", "D16:D17", "I4:I6",   "I11:I12",
+                                 "M8:M10",  "M12:M13", "M15:M16", "N15:N16", "M17:M17", "M19:N20",
+                                 "M21:M22", "M24:M27", "R5:R7",   "R13:R16", "R18:R20", "R22:S24",
                                  "R26:R27", "R29:R31", "R33:R37", "D30:D33"};
 
 // Number formats, the last one set on each cell winning, in the file's invariant form.
 const std::vector<std::pair<std::string, std::string>> kFormats = {
-    {"D6", "€ #,##0.0"}, {"D8:E10", "#,###"}, {"D12:D14", "#,###"}, {"D16:D17", "#,###"},
-    {"I5", "#,##0.0"}, {"I9", "€ #,##0.0"}, {"I6", "#,###"}, {"I13", "#,###"}, {"M6", "€ #,##0.0"},
-    {"M8:M10", "#,###"}, {"M12:M13", "#,###"}, {"M15:N17", "#,###"}, {"M19:N22", "#,###"},
-    {"M24:M28", "#,###"}, {"R5:R7", "#,###"}, {"R8", "€ #,###"}, {"R9", "#,###"},
-    {"R13:R20", "#,###"}, {"R22:S24", "#,###"}, {"R26:R27", "#,###"}, {"R29:R31", "#,###"},
-    {"R33:R34", "#,###"}, {"R35", "#,##0.00"}, {"R36", "#,##0.00"}, {"R37", "#,###"},
-    {"D30:D35", "€ #,##0.000"},
+    {"D6", "€ #,##0.0"},  {"D8:E10", "#,###"},        {"D12:D14", "#,###"}, {"D16:D17", "#,###"},
+    {"I5", "#,##0.0"},    {"I9", "€ #,##0.0"},        {"I6", "#,###"},      {"I13", "#,###"},
+    {"M6", "€ #,##0.0"},  {"M8:M10", "#,###"},        {"M12:M13", "#,###"}, {"M15:N17", "#,###"},
+    {"M19:N22", "#,###"}, {"M24:M28", "#,###"},       {"R5:R7", "#,###"},   {"R8", "€ #,###"},
+    {"R9", "#,###"},      {"R13:R20", "#,###"},       {"R22:S24", "#,###"}, {"R26:R27", "#,###"},
+    {"R29:R31", "#,###"}, {"R33:R34", "#,###"},       {"R35", "#,##0.00"},  {"R36", "#,##0.00"},
+    {"R37", "#,###"},     {"D30:D35", "€ #,##0.000"},
 };
 
 // Centred by the formats step (on top of the centred styles).
-const char* const kCentred[] = {"D8:D10", "E8:E10", "D12:D13", "D16:D17", "I4:I9", "I11:I13",
-                                "M6", "M8:M10", "M12:M13", "M14:N17", "M18:N22", "M24:M28",
-                                "R5:R9", "R13:S39", "D30:D35"};
+const char* const kCentred[] = {"D8:D10",  "E8:E10",  "D12:D13", "D16:D17", "I4:I9",
+                                "I11:I13", "M6",      "M8:M10",  "M12:M13", "M14:N17",
+                                "M18:N22", "M24:M28", "R5:R9",   "R13:S39", "D30:D35"};
 
 const double kWidths[] = {2, 27, 1, 10, 10, 1, 25, 1, 10, 1, 25, 1, 10, 10, 1, 25, 1, 10, 10};
 
 class ExportSheet : public ::testing::Test, public ExportFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!ReaderAvailable())
-            GTEST_SKIP() << "python3-openpyxl is not installed: /usr/bin/python3 cannot import openpyxl";
+            GTEST_SKIP()
+                << "python3-openpyxl is not installed: /usr/bin/python3 cannot import openpyxl";
     }
 
     // Exports to a new file, answering No to the closing question, and reads it back.
-    Facts ExportAndRead()
-    {
+    Facts ExportAndRead() {
         host.QueueAnswer(ui::DialogButton::No);
         const auto file = folder.path() / "riepilogo.xlsx";
         exporter.EsportaExcel(file.string());
@@ -164,8 +222,7 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(ExportSheet, FilledAnalysisShowsEveryLabelValueAndFormula)
-{
+TEST_F(ExportSheet, FilledAnalysisShowsEveryLabelValueAndFormula) {
     ConsiderSeparators(true);
     const Facts f = ExportAndRead();
     EXPECT_EQ(Fact(f, "sheets"), "Riepilogo Imballo");
@@ -183,8 +240,7 @@ TEST_F(ExportSheet, FilledAnalysisShowsEveryLabelValueAndFormula)
     EXPECT_EQ(written, kFixedLabels.size() + kFilledValues.size() + kFormulas.size());
 }
 
-TEST_F(ExportSheet, FormulasCarryTheirComputedCosts)
-{
+TEST_F(ExportSheet, FormulasCarryTheirComputedCosts) {
     ConsiderSeparators(true);
     const Facts f = ExportAndRead();
     struct Row {
@@ -204,8 +260,7 @@ TEST_F(ExportSheet, FormulasCarryTheirComputedCosts)
         EXPECT_NEAR(Number(Fact(f, Key(r.cell, "cached"))), r.expected, 1e-9) << r.cell;
 }
 
-TEST_F(ExportSheet, FontsFillsBordersWidthsAndFormats)
-{
+TEST_F(ExportSheet, FontsFillsBordersWidthsAndFormats) {
     ConsiderSeparators(true);
     const Facts f = ExportAndRead();
 
@@ -222,7 +277,8 @@ TEST_F(ExportSheet, FontsFillsBordersWidthsAndFormats)
         for (const auto& c : CellsOf(r))
             centred.insert(c);
     for (const auto& [cell, look] : kStyled)
-        EXPECT_EQ(Fact(f, Key(cell, "align")), centred.count(cell) ? "center" : look->align) << cell;
+        EXPECT_EQ(Fact(f, Key(cell, "align")), centred.count(cell) ? "center" : look->align)
+            << cell;
     for (const auto& c : centred)
         EXPECT_EQ(Fact(f, Key(c, "align")), "center") << c;
 
@@ -238,7 +294,8 @@ TEST_F(ExportSheet, FontsFillsBordersWidthsAndFormats)
         for (const auto& c : CellsOf(r)) {
             bordered.insert(c);
             for (const char* side : {"left", "right", "top", "bottom"})
-                EXPECT_EQ(Fact(f, Key(c, std::string("border.") + side)), "thin") << c << " " << side;
+                EXPECT_EQ(Fact(f, Key(c, std::string("border.") + side)), "thin")
+                    << c << " " << side;
         }
 
     std::map<std::string, std::string> formats;
@@ -276,8 +333,7 @@ TEST_F(ExportSheet, FontsFillsBordersWidthsAndFormats)
     EXPECT_EQ(Fact(f, kSheet + "print_scale"), "80");
 }
 
-TEST_F(ExportSheet, EmptyRecordsGiveEmptyTextsAndZeros)
-{
+TEST_F(ExportSheet, EmptyRecordsGiveEmptyTextsAndZeros) {
     records = data::AnalysisState{};
     ConsiderSeparators(true);
     const Facts f = ExportAndRead();
@@ -293,8 +349,7 @@ TEST_F(ExportSheet, EmptyRecordsGiveEmptyTextsAndZeros)
         EXPECT_EQ(Fact(f, Key(cell, "cached")), "n:0.0") << cell;
 }
 
-TEST_F(ExportSheet, SeparatorsNotConsideredShowNoAndTheBareLabels)
-{
+TEST_F(ExportSheet, SeparatorsNotConsideredShowNoAndTheBareLabels) {
     ConsiderSeparators(false); // the record still holds an analysis with separators
     const Facts f = ExportAndRead();
     EXPECT_EQ(Fact(f, Key("I4", "value")), "s:No");
@@ -306,8 +361,7 @@ TEST_F(ExportSheet, SeparatorsNotConsideredShowNoAndTheBareLabels)
     EXPECT_NEAR(Number(Fact(f, Key("D35", "cached"))), 50.5 / 20 + 12.0 / 40 + 1200.0 / 1320, 1e-9);
 }
 
-TEST_F(ExportSheet, SeparatorsWithoutPiecesGiveTheDivisionError)
-{
+TEST_F(ExportSheet, SeparatorsWithoutPiecesGiveTheDivisionError) {
     records.ExcelContenitore.PezziContenitore = 0;
     ConsiderSeparators(true);
     const Facts f = ExportAndRead();
@@ -316,8 +370,7 @@ TEST_F(ExportSheet, SeparatorsWithoutPiecesGiveTheDivisionError)
     EXPECT_EQ(Fact(f, Key("D35", "cached")), "s:#DIV/0!");
 }
 
-TEST_F(ExportSheet, StopAfterTheLabelsLeavesOnlyTheLabels)
-{
+TEST_F(ExportSheet, StopAfterTheLabelsLeavesOnlyTheLabels) {
     ConsiderSeparators(true);
     ClickStopAfter(host, progress, 1, ui::DialogButton::Yes);
     const Facts f = ExportAndRead();
@@ -337,8 +390,7 @@ TEST_F(ExportSheet, StopAfterTheLabelsLeavesOnlyTheLabels)
                              "salvati sul Foglio di EXCEL.\rDesideri aprire il File?");
 }
 
-TEST_F(ExportSheet, StopAfterTheValuesLeavesNoFormula)
-{
+TEST_F(ExportSheet, StopAfterTheValuesLeavesNoFormula) {
     ConsiderSeparators(true);
     ClickStopAfter(host, progress, 7, ui::DialogButton::Yes);
     const Facts f = ExportAndRead();

@@ -9,8 +9,7 @@
 namespace velcaro::report::testing {
 namespace {
 
-TEST(ProgressTimes, ElapsedAndRemaining)
-{
+TEST(ProgressTimes, ElapsedAndRemaining) {
     text::ScopedRegional italian(text::RegionalSettings::Italian());
     struct Row {
         const char* fault;
@@ -44,11 +43,12 @@ TEST(ProgressTimes, ElapsedAndRemaining)
 
 struct ProgressWindow : ::testing::Test, ExportFixture {
     double now = 100;
-    ProgressWindow() { progress.Now = [this] { return now; }; }
+    ProgressWindow() {
+        progress.Now = [this] { return now; };
+    }
 };
 
-TEST_F(ProgressWindow, StartShowsTitleMaximumAndDisablesTheMainWindow)
-{
+TEST_F(ProgressWindow, StartShowsTitleMaximumAndDisablesTheMainWindow) {
     progress.Avvia("", 8);
     EXPECT_TRUE(progress.Visible());
     EXPECT_EQ(progress.DisabledWindow(), &main);
@@ -67,8 +67,7 @@ TEST_F(ProgressWindow, StartShowsTitleMaximumAndDisablesTheMainWindow)
     EXPECT_EQ(progress.DisabledWindow(), nullptr);
 }
 
-TEST_F(ProgressWindow, AKeyOrStopAsksAndNoGoesOn)
-{
+TEST_F(ProgressWindow, AKeyOrStopAsksAndNoGoesOn) {
     progress.Avvia("CREAZIONE REPORT in EXCEL", 8);
     std::string key = "x";
     progress.UserKey(key);
@@ -96,8 +95,7 @@ TEST_F(ProgressWindow, AKeyOrStopAsksAndNoGoesOn)
     EXPECT_EQ(progress.lvAvanzamento.Property("checked"), "");
 }
 
-TEST_F(ProgressWindow, AStopNotConfirmedLetsEveryStepRun)
-{
+TEST_F(ProgressWindow, AStopNotConfirmedLetsEveryStepRun) {
     ClickStopAfter(host, progress, 4, ui::DialogButton::No);
     host.QueueAnswer(ui::DialogButton::No); // the closing question
     TempFolder folder;

@@ -15,17 +15,15 @@ namespace velcaro::xlsxcheck {
 
 namespace fs = std::filesystem;
 
-inline bool ReaderAvailable()
-{
+inline bool ReaderAvailable() {
     return std::system("/usr/bin/python3 -c \"import openpyxl\" > /dev/null 2>&1") == 0;
 }
 
 using Facts = std::map<std::string, std::string>;
 
-inline Facts ReadBack(const fs::path& file)
-{
-    const std::string cmd = std::string("/usr/bin/python3 ") + VELCARO_XLSX_READER + " '" +
-                            file.string() + "'";
+inline Facts ReadBack(const fs::path& file) {
+    const std::string cmd =
+        std::string("/usr/bin/python3 ") + VELCARO_XLSX_READER + " '" + file.string() + "'";
     Facts facts;
     FILE* pipe = ::popen(cmd.c_str(), "r");
     if (!pipe)
@@ -51,23 +49,20 @@ inline Facts ReadBack(const fs::path& file)
 }
 
 // The fact for key, or "(none)".
-inline std::string Fact(const Facts& f, const std::string& key)
-{
+inline std::string Fact(const Facts& f, const std::string& key) {
     auto it = f.find(key);
     return it == f.end() ? "(none)" : it->second;
 }
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "velcaro-xlsx-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp");
         path_ = pattern;
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code ec;
         fs::remove_all(path_, ec);
     }

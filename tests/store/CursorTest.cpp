@@ -69,7 +69,8 @@ TEST_F(CursorTest, SetRangeLeavesTheCursorOnTheFirstRecordOfTheRange) {
 
 TEST_F(CursorTest, ARangeSetWithItsIndexIsTheSameAsTheTwoStepsAndARefusedOneLeavesTheIndex) {
     t->Last();
-    t->SetRangeOnIndex("iFamiglia", {std::string("cassa di legno")}, {std::string("cassa di legno")});
+    t->SetRangeOnIndex("iFamiglia", {std::string("cassa di legno")},
+                       {std::string("cassa di legno")});
     EXPECT_EQ(t->IndexName(), "iFamiglia");
     EXPECT_EQ(Column(*t, "Codice"), (std::vector<std::string>{"K1", "K2", "k3"}));
     t->CancelRange();
@@ -293,7 +294,7 @@ TEST_F(CursorTest, RowsAreReadByPositionAndValuesFoundByPositionWithinTheRange) 
     const Window windows[] = {
         {0, 2, {all[0], all[1]}},
         {static_cast<int>(all.size()) - 1, 5, {all.back()}}, // clipped at the end
-        {static_cast<int>(all.size()), 3, {}},                // past the end
+        {static_cast<int>(all.size()), 3, {}},               // past the end
         {-1, 3, {}},
         {1, 0, {}},
     };

@@ -145,8 +145,7 @@ TEST(CursorEvents, ComeInTheClassicDatasetOrder) {
              t.SetRange({std::string("gabbia")}, {std::string("gabbia")});
          },
          concat({"CalcFields", "Data", "State:SetKey", "State:Browse"}, scroll)},
-        {"find key: the key state while the key is entered, then the found record",
-         OpenFirst,
+        {"find key: the key state while the key is entered, then the found record", OpenFirst,
          [](Table& t) {
              t.SetIndexName("iFamiglia");
              t.FindKey({std::string("cassa")});

@@ -117,8 +117,7 @@ TEST_P(ContaSaturaTable, Count) {
         EXPECT_GE(schema->count, PerPiano(r.p1, r.p2, r.o1, r.o2).value_or(0));
     }
 }
-INSTANTIATE_TEST_SUITE_P(Table, ContaSaturaTable, ::testing::ValuesIn(kSaturated),
-                         Name<CountRow>);
+INSTANTIATE_TEST_SUITE_P(Table, ContaSaturaTable, ::testing::ValuesIn(kSaturated), Name<CountRow>);
 
 TEST(ContaSatura, SizesTheSolverRefusesAreItalianErrorsAndOverflowIsReported) {
     EXPECT_THROW(ContaSatura(-400, 600, 2450, 13600, 1), Error);
@@ -142,10 +141,8 @@ struct LevelRow {
 };
 
 const LevelRow kLevels[] = {
-    {"TwoLevelsAt1050", 2700, 1050, 2},
-    {"OneLevelAt1950", 2400, 1950, 1},
-    {"TwoLevelsAt1050In2400", 2400, 1050, 2},
-    {"FiveLevelsAtOneLayer", 2400, 450, 5},
+    {"TwoLevelsAt1050", 2700, 1050, 2},       {"OneLevelAt1950", 2400, 1950, 1},
+    {"TwoLevelsAt1050In2400", 2400, 1050, 2}, {"FiveLevelsAtOneLayer", 2400, 450, 5},
     {"ExactlyTheVehicle", 2400, 2400, 1},
 };
 
@@ -196,10 +193,12 @@ struct PalletRow {
 
 const PalletRow kPallets[] = {
     {"WorkedExample", 1050, 150, 300, 4, 25, 1500, 3, 12, 300, quantities::Semaforo::Verde},
-    {"LoadEqualToPayloadIsGreen", 1050, 150, 300, 4, 25, 300, 3, 12, 300, quantities::Semaforo::Verde},
+    {"LoadEqualToPayloadIsGreen", 1050, 150, 300, 4, 25, 300, 3, 12, 300,
+     quantities::Semaforo::Verde},
     {"OneKilogramAboveIsRed", 1050, 150, 300, 4, 25, 299, 3, 12, 300, quantities::Semaforo::Rosso},
     {"OneLayer", 450, 150, 300, 4, 25, 1500, 1, 4, 100, quantities::Semaforo::Verde},
-    {"RemainderOfTheHeightDropped", 1049, 150, 300, 4, 25, 1500, 2, 8, 200, quantities::Semaforo::Verde},
+    {"RemainderOfTheHeightDropped", 1049, 150, 300, 4, 25, 1500, 2, 8, 200,
+     quantities::Semaforo::Verde},
     {"HeavyContainers", 1050, 144, 300, 4, 1025, 1500, 3, 12, 12300, quantities::Semaforo::Rosso},
 };
 
@@ -266,7 +265,7 @@ TEST(SaturazioneMezzo, GaugeBetweenZeroAndHundred) {
     EXPECT_EQ(SaturazioneMezzo(200, kVolumeMezzo), 100);
     EXPECT_EQ(SaturazioneMezzo(-5, kVolumeMezzo), 0);
     EXPECT_EQ(SaturazioneMezzo(90, kVolumeMezzo), 100); // 100.04
-    EXPECT_EQ(SaturazioneMezzo(1, 1e-12), 100);          // far beyond, no overflow
+    EXPECT_EQ(SaturazioneMezzo(1, 1e-12), 100);         // far beyond, no overflow
     // Halves go to the even neighbour: 1 of 8 m³ is 12.5 %.
     EXPECT_EQ(SaturazioneMezzo(1, 8), 12);
     EXPECT_EQ(SaturazioneMezzo(3, 8), 38); // 37.5

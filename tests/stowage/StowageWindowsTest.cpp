@@ -8,8 +8,8 @@
 #include "drawings/Stowage.h"
 #include "platform/Cifrel.h"
 #include "platform/Error.h"
-#include "platform/text/Conversions.h"
 #include "platform/store/Database.h"
+#include "platform/text/Conversions.h"
 #include "platform/text/Regional.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedHost.h"
@@ -37,8 +37,7 @@ using ui::DialogKind;
 // catalogue plus the worked examples' container, pallets and vehicle.
 class ProgramCopy {
 public:
-    ProgramCopy()
-    {
+    ProgramCopy() {
         std::string pattern = (fs::temp_directory_path() / "velcaro-stow-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
         const fs::path built = VELCARO_PROGRAM_DIR_DEFAULT;
@@ -46,7 +45,8 @@ public:
         fs::copy(built / "Testo", dir_ / "Testo", fs::copy_options::recursive);
         fs::create_directories(dir_ / "Dati");
         const std::string db = (dir_ / "Dati" / "Velcaro.db").string();
-        tools::InstallDatabase(db, std::string(VELCARO_SOURCE_DIR) + "/resources/catalogo/catalogo.sql");
+        tools::InstallDatabase(db, std::string(VELCARO_SOURCE_DIR) +
+                                       "/resources/catalogo/catalogo.sql");
         auto d = store::Database::Open(db);
         d->Exec("INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, Lunghezza, "
                 "Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", \"Altezza Utile\", "
@@ -67,12 +67,13 @@ public:
                 "\"Portata Massima\", Tara, Costo, NeedPallet) VALUES ('S4', 'SCATOLA di CARTONE', "
                 "'Scatola 400x350', 350, 400, 300, 340, 390, 285, 25, 1, 1.6, 1)");
         for (const char* larga : {"2450", "2451"})
-            d->Exec(std::string("INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, "
-                                "Lunghezza, Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", "
-                                "\"Altezza Utile\", \"Portata Massima\", Tara, Costo, NeedPallet) "
-                                "VALUES ('L") +
-                    larga + "', 'SCATOLA di CARTONE', 'Scatola larga " + larga + "', " + larga +
-                    ", 600, 300, 390, 590, 285, 25, 1, 1.6, 1)");
+            d->Exec(
+                std::string("INSERT INTO Contenitori (Codice, Famiglia, Descrizione, Larghezza, "
+                            "Lunghezza, Altezza, \"Larghezza Utile\", \"Lunghezza Utile\", "
+                            "\"Altezza Utile\", \"Portata Massima\", Tara, Costo, NeedPallet) "
+                            "VALUES ('L") +
+                larga + "', 'SCATOLA di CARTONE', 'Scatola larga " + larga + "', " + larga +
+                ", 600, 300, 390, 590, 285, 25, 1, 1.6, 1)");
         d->Exec("INSERT INTO Pallet (Codice, Famiglia, Descrizione, Larghezza, Lunghezza, Altezza, "
                 "\"Portata Massima\", Tara, Costo) VALUES ('P1', 'LEGNO', 'Pallet prova 800x1200', "
                 "800, 1200, 150, 1500, 25, 12.5)");
@@ -88,8 +89,7 @@ public:
         d->Exec("INSERT INTO Automezzi (Codice, Descrizione, Lunghezza, Larghezza, Altezza) VALUES "
                 "('C40', 'Container prova', 12032, 2352, 2393)");
     }
-    ~ProgramCopy()
-    {
+    ~ProgramCopy() {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -101,8 +101,7 @@ private:
 
 class StowageWindows : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         text::SetRegional(text::RegionalSettings::Italian());
         host.modalDriver = [this](ui::Form& f) {
             auto& queue = drivers[f.Name()];
@@ -128,8 +127,7 @@ protected:
     // The main window as a calculation leaves it: the container, the vehicle, the pieces per
     // container and the gross weight.
     void Prepare(const char* container = "Scatola prova", const char* vehicle = "Mezzo prova",
-                 const char* pieces = "40", const char* gross = "25")
-    {
+                 const char* pieces = "40", const char* gross = "25") {
         main->cbCategorieContenitori.UserChoose("SCATOLA di CARTONE");
         main->cbNormalizzato.UserChoose(container);
         main->cbMezzo.UserChoose(vehicle);
@@ -139,16 +137,14 @@ protected:
     }
 
     // Steps to run inside the next modal showing of a window.
-    void Inside(const std::string& form, std::function<void()> steps)
-    {
+    void Inside(const std::string& form, std::function<void()> steps) {
         drivers[form].push_back(std::move(steps));
     }
     // Runs a user action as the event loop would (an error becomes an error box).
     void Do(const std::function<void()>& action) { app.Dispatch(action); }
 
     // The oldest dialog not yet checked; fails when there is none.
-    ui::ShownDialog Next()
-    {
+    ui::ShownDialog Next() {
         ui::ShownDialog* d = host.OldestUnchecked();
         if (!d) {
             ADD_FAILURE() << "nessun dialogo";
@@ -157,14 +153,12 @@ protected:
         d->checked = true;
         return *d;
     }
-    void ExpectDialog(DialogKind kind, const std::string& text)
-    {
+    void ExpectDialog(DialogKind kind, const std::string& text) {
         const ui::ShownDialog d = Next();
         EXPECT_EQ(d.kind, kind) << d.text;
         EXPECT_EQ(d.text, text);
     }
-    void ExpectNoDialog()
-    {
+    void ExpectNoDialog() {
         if (ui::ShownDialog* d = host.OldestUnchecked()) {
             ADD_FAILURE() << "dialogo inatteso: " << d->text;
             d->checked = true;
@@ -172,8 +166,7 @@ protected:
     }
 
     // Inside the dislocation window: the owner sides by line, then OK.
-    void Dislocate(int first, int second, int packFirst = 0, int packSecond = 1)
-    {
+    void Dislocate(int first, int second, int packFirst = 0, int packSecond = 1) {
         Inside("fDislocazione", [=, this] {
             dis->cbFirstDimensionPack.UserChoose(packFirst);
             dis->cbSecondDimensionPack.UserChoose(packSecond);
@@ -184,15 +177,13 @@ protected:
     }
 
     // The stowage window open, with the steps run inside it.
-    void Stowage(std::function<void()> steps)
-    {
+    void Stowage(std::function<void()> steps) {
         Inside("fStivaggio", std::move(steps));
         Do([&] { main->sbMezzo.UserClick(); });
     }
 
     // Pallet chosen in the stowage window: "Si", the family, the pallet.
-    void ChoosePallet(const char* code = "P1")
-    {
+    void ChoosePallet(const char* code = "P1") {
         st->rgConsiderarePallet.UserChoose(1);
         st->cbPallet.UserChoose("LEGNO");
         Do([&] { st->dblcbPallet.UserChoose(std::string(code)); });
@@ -209,8 +200,7 @@ protected:
     TfDislocazione* dis = nullptr;
 };
 
-TEST_F(StowageWindows, CreatedWithTheirCaptionsAndThePalletSectionReset)
-{
+TEST_F(StowageWindows, CreatedWithTheirCaptionsAndThePalletSectionReset) {
     EXPECT_EQ(st->Name(), "fStivaggio");
     EXPECT_EQ(st->Caption(), "STIVAGGIO nel MEZZO");
     EXPECT_EQ(st->HelpContext(), 4);
@@ -230,16 +220,14 @@ TEST_F(StowageWindows, CreatedWithTheirCaptionsAndThePalletSectionReset)
     EXPECT_EQ(st->seAltezzaPallet.Increment(), 0);
     EXPECT_EQ(st->bbCancel.Hint(),
               "Annuulla la sessione senza riportare i dati sulla Form Principale");
-    EXPECT_EQ(st->lbLuce3.Caption(),
-              "\"Carrellista\" durante l'operazione di Impilamento Pallet.");
+    EXPECT_EQ(st->lbLuce3.Caption(), "\"Carrellista\" durante l'operazione di Impilamento Pallet.");
     EXPECT_EQ(st->iSemaforoPallet.Picture(), "Images\\Traffic Light JELLOW.ICO");
     EXPECT_EQ(st->iPallet.Picture(), "Images\\BOX.ICO");
     EXPECT_EQ(dis->iRightArrow.Picture(), kFrecciaDislocazione);
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, ActivationLoadsFamiliesAndTheStackLimit)
-{
+TEST_F(StowageWindows, ActivationLoadsFamiliesAndTheStackLimit) {
     Prepare();
     Stowage([&] {
         EXPECT_EQ(st->cbPallet.Items(),
@@ -250,8 +238,7 @@ TEST_F(StowageWindows, ActivationLoadsFamiliesAndTheStackLimit)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, WithoutPalletWorkedExample)
-{
+TEST_F(StowageWindows, WithoutPalletWorkedExample) {
     Prepare();
     Stowage([&] {
         Inside("fDislocazione", [&] {
@@ -260,7 +247,8 @@ TEST_F(StowageWindows, WithoutPalletWorkedExample)
             EXPECT_EQ(dis->iDislocazione.Picture(), "Images\\Dislocazione COLLI-MEZZO.jpg");
             EXPECT_EQ(dis->cbFirstDimensionPack.Text(), "400");
             EXPECT_EQ(dis->cbSecondDimensionPack.Text(), "600");
-            EXPECT_EQ(dis->cbFirstDimensionOwner.Items(), (std::vector<std::string>{"2450", "13600"}));
+            EXPECT_EQ(dis->cbFirstDimensionOwner.Items(),
+                      (std::vector<std::string>{"2450", "13600"}));
             EXPECT_EQ(dis->cbFirstDimensionOwner.ItemIndex(), -1);
             EXPECT_TRUE(dis->rgSaturaPallet.Enabled());
             EXPECT_EQ(dis->rgSaturaPallet.Caption(), "Si desidera saturare il MEZZO?");
@@ -302,8 +290,7 @@ TEST_F(StowageWindows, WithoutPalletWorkedExample)
     EXPECT_EQ(dis->SecondDimensionOwner, 13600);
 }
 
-TEST_F(StowageWindows, QuarterTurnGives136PerFloor)
-{
+TEST_F(StowageWindows, QuarterTurnGives136PerFloor) {
     Prepare();
     Dislocate(0, 1, 1, 0);
     Stowage([&] {
@@ -313,8 +300,7 @@ TEST_F(StowageWindows, QuarterTurnGives136PerFloor)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, WithPalletWorkedExample)
-{
+TEST_F(StowageWindows, WithPalletWorkedExample) {
     Prepare();
     Stowage([&] {
         ChoosePallet();
@@ -344,8 +330,9 @@ TEST_F(StowageWindows, WithPalletWorkedExample)
 
         host.QueueAnswer(DialogButton::Yes);
         Do([&] { st->bbCalcoliPallet.UserClick(); });
-        ExpectDialog(DialogKind::Confirmation,
-                     "Tutti i campi sono stati\rinseriti correttamente.\rProcedere con il Calcolo?");
+        ExpectDialog(
+            DialogKind::Confirmation,
+            "Tutti i campi sono stati\rinseriti correttamente.\rProcedere con il Calcolo?");
         EXPECT_EQ(st->leNumeroStratiPallet.Text(), "3");
         EXPECT_EQ(st->leNumeroContenitoriStratoPallet.Text(), "4");
         EXPECT_EQ(st->leNumeroContenitoriPallet.Text(), "12");
@@ -399,8 +386,7 @@ TEST_F(StowageWindows, WithPalletWorkedExample)
     EXPECT_EQ(state.ExcelContenitore.ContenitoriStivati, 0);
 }
 
-TEST_F(StowageWindows, HeightSpinAndTheWarningBackToOneLayer)
-{
+TEST_F(StowageWindows, HeightSpinAndTheWarningBackToOneLayer) {
     Prepare("Scatola prova", "Mezzo basso");
     Stowage([&] {
         ChoosePallet();
@@ -431,8 +417,7 @@ TEST_F(StowageWindows, HeightSpinAndTheWarningBackToOneLayer)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, PayloadLightGreenAtTheLimitRedOneKilogramAbove)
-{
+TEST_F(StowageWindows, PayloadLightGreenAtTheLimitRedOneKilogramAbove) {
     for (const auto& [gross, light] : {std::pair{"125", "GREEN"}, std::pair{"126", "RED"}}) {
         SCOPED_TRACE(gross);
         // 12 containers of 125 kg are 1500 kg, the pallet's payload.
@@ -445,15 +430,15 @@ TEST_F(StowageWindows, PayloadLightGreenAtTheLimitRedOneKilogramAbove)
             Do([&] { st->bbAssocia_ImballoPallet.UserClick(); });
             host.QueueAnswer(DialogButton::Yes);
             Do([&] { st->bbCalcoliPallet.UserClick(); });
-            EXPECT_EQ(st->iSemaforoPallet.Picture(), std::string("Images\\Traffic Light ") + light + ".ICO");
+            EXPECT_EQ(st->iSemaforoPallet.Picture(),
+                      std::string("Images\\Traffic Light ") + light + ".ICO");
         });
         while (host.OldestUnchecked())
             Next();
     }
 }
 
-TEST_F(StowageWindows, GrossWeightReadThroughItsThousandsSeparator)
-{
+TEST_F(StowageWindows, GrossWeightReadThroughItsThousandsSeparator) {
     Prepare("Scatola prova", "Mezzo prova", "40", "1.025");
     Stowage([&] {
         ChoosePallet();
@@ -470,8 +455,7 @@ TEST_F(StowageWindows, GrossWeightReadThroughItsThousandsSeparator)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, PalletChecksOfCalcola)
-{
+TEST_F(StowageWindows, PalletChecksOfCalcola) {
     Prepare("Scatola prova", "Mezzo prova", "40", "1.025");
     Stowage([&] {
         st->rgConsiderarePallet.UserChoose(1);
@@ -497,8 +481,7 @@ TEST_F(StowageWindows, PalletChecksOfCalcola)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, NeedPalletWarningBackToNo)
-{
+TEST_F(StowageWindows, NeedPalletWarningBackToNo) {
     Prepare("Scatola senza pallet");
     Stowage([&] {
         st->rgConsiderarePallet.UserChoose(1);
@@ -513,8 +496,7 @@ TEST_F(StowageWindows, NeedPalletWarningBackToNo)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, MatriceWarningWithoutAPallet)
-{
+TEST_F(StowageWindows, MatriceWarningWithoutAPallet) {
     Prepare();
     Stowage([&] {
         st->rgConsiderarePallet.UserChoose(1);
@@ -528,8 +510,7 @@ TEST_F(StowageWindows, MatriceWarningWithoutAPallet)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, DislocationChecks)
-{
+TEST_F(StowageWindows, DislocationChecks) {
     Prepare();
     Stowage([&] {
         ChoosePallet();
@@ -537,8 +518,9 @@ TEST_F(StowageWindows, DislocationChecks)
             // Nothing chosen for the owner at the first use: the text fails, then all three
             // checks on the stored sizes (0 and 0), then the summary; the window stays open.
             Do([&] { dis->bbOk.UserClick(); });
-            ExpectDialog(DialogKind::Error,
-                         "VALORE IMMESSO non VALIDO...!\rCorreggere i dati prima della simulazione");
+            ExpectDialog(
+                DialogKind::Error,
+                "VALORE IMMESSO non VALIDO...!\rCorreggere i dati prima della simulazione");
             ExpectDialog(DialogKind::Error, "Avete selezionato un PALLET\rche ha le 2 dimensioni "
                                             "uguali.\rDATI INCONGRUENTI, verificare...!");
             ExpectDialog(DialogKind::Error,
@@ -567,9 +549,9 @@ TEST_F(StowageWindows, DislocationChecks)
                                             "dopo di chè, rilanciare il comando CALCOLA.");
             EXPECT_EQ(dis->ActiveControl(), &dis->cbFirstDimensionOwner);
             // The pack turned and both on the long side: 600 along 1200, 600 along 800.
-            dis->cbFirstDimensionPack.UserChoose(1);  // 600
-            dis->cbSecondDimensionPack.UserChoose(1); // 600
-            dis->cbFirstDimensionOwner.UserChoose(1); // 1200
+            dis->cbFirstDimensionPack.UserChoose(1);   // 600
+            dis->cbSecondDimensionPack.UserChoose(1);  // 600
+            dis->cbFirstDimensionOwner.UserChoose(1);  // 1200
             dis->cbSecondDimensionOwner.UserChoose(0); // 800
             Do([&] { dis->bbOk.UserClick(); });
             ExpectNoDialog();
@@ -584,8 +566,7 @@ TEST_F(StowageWindows, DislocationChecks)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, PackSideEqualToOwnerSidePassesOneMillimetreMoreFails)
-{
+TEST_F(StowageWindows, PackSideEqualToOwnerSidePassesOneMillimetreMoreFails) {
     Prepare("Scatola larga 2450");
     Dislocate(0, 1);
     Stowage([&] {
@@ -612,13 +593,13 @@ TEST_F(StowageWindows, PackSideEqualToOwnerSidePassesOneMillimetreMoreFails)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, SquarePalletAccepted)
-{
+TEST_F(StowageWindows, SquarePalletAccepted) {
     Prepare();
     Stowage([&] {
         ChoosePallet("Q1");
         Inside("fDislocazione", [&] {
-            EXPECT_EQ(dis->cbFirstDimensionOwner.Items(), (std::vector<std::string>{"1140", "1140"}));
+            EXPECT_EQ(dis->cbFirstDimensionOwner.Items(),
+                      (std::vector<std::string>{"1140", "1140"}));
             dis->cbFirstDimensionOwner.UserChoose(0);
             dis->cbSecondDimensionOwner.UserChoose(1);
             Do([&] { dis->bbOk.UserClick(); });
@@ -633,8 +614,7 @@ TEST_F(StowageWindows, SquarePalletAccepted)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, ContaDislocazioneCountsZeroAfterItsError)
-{
+TEST_F(StowageWindows, ContaDislocazioneCountsZeroAfterItsError) {
     EXPECT_EQ(ContaDislocazione(app, 0, 600, 2450, 13600, 9), 0);
     ExpectDialog(DialogKind::Error, "Prima di fare ogni simulazione\rbisogna lanciare il CALCOLO");
     EXPECT_EQ(ContaDislocazione(app, 400, 600, 2450, 13600, 9), 1188);
@@ -643,14 +623,14 @@ TEST_F(StowageWindows, ContaDislocazioneCountsZeroAfterItsError)
     Prepare();
     Stowage([&] {
         Do([&] { st->seQtaImpilabile.UserSpinUp(); });
-        ExpectDialog(DialogKind::Error, "Prima di fare ogni simulazione\rbisogna lanciare il CALCOLO");
+        ExpectDialog(DialogKind::Error,
+                     "Prima di fare ogni simulazione\rbisogna lanciare il CALCOLO");
         EXPECT_EQ(st->leNumeroContenitori.Text(), "0");
     });
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, CancelAndCloseLeaveTheMainWindowAndTheRecordsAlone)
-{
+TEST_F(StowageWindows, CancelAndCloseLeaveTheMainWindowAndTheRecordsAlone) {
     Prepare();
     Dislocate(0, 1);
     Stowage([&] {
@@ -679,14 +659,14 @@ TEST_F(StowageWindows, CancelAndCloseLeaveTheMainWindowAndTheRecordsAlone)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, ZeroValuesAreItalianErrorsNamingThem)
-{
+TEST_F(StowageWindows, ZeroValuesAreItalianErrorsNamingThem) {
     // A vehicle of no height has no volume: OK writes what comes before the saturation.
     Prepare("Scatola prova", "Mezzo piatto");
     Dislocate(0, 1);
     Stowage([&] {
-        ExpectDialog(DialogKind::Error, "Altezza del Contenitore\rmaggiore del Mezzo di Trasporto.\r"
-                                        "Correggere i dati prima della simulazione");
+        ExpectDialog(DialogKind::Error,
+                     "Altezza del Contenitore\rmaggiore del Mezzo di Trasporto.\r"
+                     "Correggere i dati prima della simulazione");
         Do([&] { st->bbCalcoliPallet.UserClick(); });
         Do([&] { st->bbOK.UserClick(); });
         const ui::ShownDialog d = Next();
@@ -700,8 +680,7 @@ TEST_F(StowageWindows, ZeroValuesAreItalianErrorsNamingThem)
     EXPECT_EQ(state.ExcelContenitore.ContenitoriStivati, 0) << "the records come after";
 }
 
-TEST_F(StowageWindows, ZeroLoadedPalletHeightIsAnItalianError)
-{
+TEST_F(StowageWindows, ZeroLoadedPalletHeightIsAnItalianError) {
     Prepare();
     Stowage([&] {
         st->rgConsiderarePallet.UserChoose(1);
@@ -715,8 +694,7 @@ TEST_F(StowageWindows, ZeroLoadedPalletHeightIsAnItalianError)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, OverflowIsAnItalianErrorNotAWrap)
-{
+TEST_F(StowageWindows, OverflowIsAnItalianErrorNotAWrap) {
     // 2 000 000 pieces per container × 1188 containers do not fit in 32 bits.
     Prepare("Scatola prova", "Mezzo prova", "2.000.000");
     Dislocate(0, 1);
@@ -733,8 +711,7 @@ TEST_F(StowageWindows, OverflowIsAnItalianErrorNotAWrap)
     EXPECT_EQ(main->eQuantitaStivabile.Text(), "");
 }
 
-TEST_F(StowageWindows, UnknownKindClosesTheDislocation)
-{
+TEST_F(StowageWindows, UnknownKindClosesTheDislocation) {
     Prepare();
     Stowage([&] {
         Inside("fDislocazione", [] { ADD_FAILURE() << "la finestra doveva chiudersi"; });
@@ -752,8 +729,7 @@ TEST_F(StowageWindows, UnknownKindClosesTheDislocation)
 
 // "Si" on the pallet and on the vehicle floor: the pattern's count, with no owner side chosen,
 // is what "CALCOLA", the stack and OK count, and what the records carry.
-TEST_F(StowageWindows, SaturatedPalletAndFloorThroughToOk)
-{
+TEST_F(StowageWindows, SaturatedPalletAndFloorThroughToOk) {
     Prepare("Scatola 450x300", "Container prova");
     Stowage([&] {
         ChoosePallet();
@@ -790,7 +766,8 @@ TEST_F(StowageWindows, SaturatedPalletAndFloorThroughToOk)
         const auto pallet = st->DisegnoPallet();
         ASSERT_TRUE(pallet);
         EXPECT_EQ(pallet->piano.PerPiano(), 6);
-        EXPECT_EQ(drawings::Quanti(drawings::PiantaPallet(*pallet), drawings::Tipo::Contenitore), 6);
+        EXPECT_EQ(drawings::Quanti(drawings::PiantaPallet(*pallet), drawings::Tipo::Contenitore),
+                  6);
 
         Inside("fDislocazione", [&] {
             EXPECT_EQ(dis->rgSaturaPallet.Caption(), "Si desidera saturare il MEZZO?");
@@ -855,8 +832,7 @@ TEST_F(StowageWindows, SaturatedPalletAndFloorThroughToOk)
 
 // Containers straight on the vehicle floor: the stored sizes keep their saturation for the
 // stack changes that follow, until a dislocation with "No".
-TEST_F(StowageWindows, SaturatedFloorWithoutPalletFollowsTheStack)
-{
+TEST_F(StowageWindows, SaturatedFloorWithoutPalletFollowsTheStack) {
     Prepare("Scatola prova", "Container prova");
     Stowage([&] {
         Inside("fDislocazione", [&] {
@@ -890,8 +866,7 @@ TEST_F(StowageWindows, SaturatedFloorWithoutPalletFollowsTheStack)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, PatternBelowItsBoundShowsTheBound)
-{
+TEST_F(StowageWindows, PatternBelowItsBoundShowsTheBound) {
     Prepare("Scatola 400x350", "Container prova");
     Stowage([&] {
         Inside("fDislocazione", [&] {
@@ -915,14 +890,14 @@ TEST_F(StowageWindows, PatternBelowItsBoundShowsTheBound)
     ExpectNoDialog();
 }
 
-TEST_F(StowageWindows, MainWindowStowageButton)
-{
+TEST_F(StowageWindows, MainWindowStowageButton) {
     Prepare("Scatola prova", "Mezzo prova", "0");
     Stowage([&] {
         EXPECT_TRUE(st->Visible());
         Do([&] { st->bbClose.UserClick(); });
     });
-    ExpectDialog(DialogKind::Error, "Manca la quantità per contenitore.\rLanciare prima di tutto il Calcolo!");
+    ExpectDialog(DialogKind::Error,
+                 "Manca la quantità per contenitore.\rLanciare prima di tutto il Calcolo!");
     ExpectNoDialog();
 }
 

@@ -14,8 +14,7 @@ struct LinesCase {
     std::vector<std::string> lines;
 };
 
-TEST(SplitLines, EveryKindOfBreakEndsTheLineBeforeIt)
-{
+TEST(SplitLines, EveryKindOfBreakEndsTheLineBeforeIt) {
     const LinesCase cases[] = {
         {"an empty text read as one empty line", "", {}},
         {"a last line without a break lost", "a", {"a"}},

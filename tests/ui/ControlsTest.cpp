@@ -1,6 +1,6 @@
+#include "platform/ui/Controls.h"
 #include "platform/Error.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedHost.h"
 
@@ -28,8 +28,7 @@ struct MaskCase {
 
 class MaskTable : public ::testing::TestWithParam<MaskCase> {};
 
-TEST_P(MaskTable, TypedTextFillsThePositions)
-{
+TEST_P(MaskTable, TypedTextFillsThePositions) {
     EXPECT_EQ(ApplyMask(GetParam().mask, GetParam().typed), GetParam().text);
 }
 
@@ -44,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"literal_kept", "99-99;1;_", "1234", "12-34"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Fixture, SpinBoundsApplyOnlyWhenTheyDifferAndNeverMoveTheValue)
-{
+TEST_F(Fixture, SpinBoundsApplyOnlyWhenTheyDifferAndNeverMoveTheValue) {
     SpinEdit se(form, "seProva");
     int changes = 0;
     se.OnChange = [&] { ++changes; };
@@ -63,8 +61,7 @@ TEST_F(Fixture, SpinBoundsApplyOnlyWhenTheyDifferAndNeverMoveTheValue)
     EXPECT_EQ(changes, 3); // 250, 10, 9: every change of value, and only those
 }
 
-TEST_F(Fixture, ExitHandlerRunsOnEveryFocusMoveAndMayKeepTheFocus)
-{
+TEST_F(Fixture, ExitHandlerRunsOnEveryFocusMoveAndMayKeepTheFocus) {
     Edit a(form, "eA"), b(form, "eB");
     Button ok(form, "bbOK", "OK");
     std::vector<std::string> log;
@@ -86,8 +83,7 @@ TEST_F(Fixture, ExitHandlerRunsOnEveryFocusMoveAndMayKeepTheFocus)
     EXPECT_EQ(log.size(), 2u);
 }
 
-TEST_F(Fixture, DispatcherShowsTheErrorAndKeepsWhatTheHandlerDid)
-{
+TEST_F(Fixture, DispatcherShowsTheErrorAndKeepsWhatTheHandlerDid) {
     Edit e(form, "eA");
     const bool ok = app.Dispatch([&] {
         e.SetText("scritto");
@@ -100,13 +96,15 @@ TEST_F(Fixture, DispatcherShowsTheErrorAndKeepsWhatTheHandlerDid)
     EXPECT_EQ(host.Dialogs()[0].text, "'abc' is not a valid integer value");
 }
 
-TEST_F(Fixture, ModalFormActivatesOncePerShowingAndHidesOnClose)
-{
+TEST_F(Fixture, ModalFormActivatesOncePerShowingAndHidesOnClose) {
     int activations = 0;
     form.OnActivate = [&] { ++activations; };
     Button ok(form, "bbOK", "OK");
     ok.SetModalResult(mrOK);
-    host.modalDriver = [&](Form& f) { EXPECT_TRUE(f.Visible()); ok.UserClick(); };
+    host.modalDriver = [&](Form& f) {
+        EXPECT_TRUE(f.Visible());
+        ok.UserClick();
+    };
     EXPECT_EQ(form.ShowModal(), mrOK);
     EXPECT_FALSE(form.Visible());
     host.modalDriver = [&](Form& f) { f.Close(); };
@@ -114,8 +112,7 @@ TEST_F(Fixture, ModalFormActivatesOncePerShowingAndHidesOnClose)
     EXPECT_EQ(activations, 2);
 }
 
-TEST_F(Fixture, ComboRaisesDropDownChangeCloseUpInOrder)
-{
+TEST_F(Fixture, ComboRaisesDropDownChangeCloseUpInOrder) {
     ComboBox cb(form, "cbProva");
     cb.SetItems({"A", "B"});
     std::string log;
@@ -128,8 +125,7 @@ TEST_F(Fixture, ComboRaisesDropDownChangeCloseUpInOrder)
     EXPECT_EQ(cb.Text(), "B");
 }
 
-TEST_F(Fixture, ProgramPathsResolveAgainstTheProgramFolderWithoutRegardToCase)
-{
+TEST_F(Fixture, ProgramPathsResolveAgainstTheProgramFolderWithoutRegardToCase) {
     Application here(host, "/opt/Velcaro");
     EXPECT_EQ(here.ResolvePath("..\\Velcaro\\HELP\\AIUTO.HLP"), "/opt/Velcaro/HELP/AIUTO.HLP");
     EXPECT_EQ(here.ResolvePath("Images\\LOGO.jpg"), "/opt/Velcaro/Images/LOGO.jpg");
@@ -137,7 +133,8 @@ TEST_F(Fixture, ProgramPathsResolveAgainstTheProgramFolderWithoutRegardToCase)
     Application copy(host, "/tmp/V");
     EXPECT_EQ(copy.ResolvePath("..\\Velcaro\\HELP\\AIUTO.HLP"), "/tmp/V/HELP/AIUTO.HLP");
     Application installed(host, "/usr/lib/velcaro");
-    EXPECT_EQ(installed.ResolvePath("..\\Velcaro\\HELP\\AIUTO.HLP"), "/usr/lib/velcaro/HELP/AIUTO.HLP");
+    EXPECT_EQ(installed.ResolvePath("..\\Velcaro\\HELP\\AIUTO.HLP"),
+              "/usr/lib/velcaro/HELP/AIUTO.HLP");
 }
 
 TEST_F(Fixture, InstalledProgramFindsPicturesBesideItAndTheUsersFilesInTheDataFolder) {
@@ -165,8 +162,7 @@ TEST_F(Fixture, InstalledProgramFindsPicturesBesideItAndTheUsersFilesInTheDataFo
         EXPECT_EQ(here.ResolvePath(c.asked), c.expected) << c.fault;
 }
 
-TEST_F(Fixture, MissingPictureIsAClearFileErrorAndThePictureStays)
-{
+TEST_F(Fixture, MissingPictureIsAClearFileErrorAndThePictureStays) {
     Image img(form, "iImage");
     img.SetPicture("Images\\LOGO.jpg");
     try {
@@ -212,11 +208,11 @@ TEST(ImageFile, PipeOrFolderUnderThePictureNameIsAFileErrorNotAWait) {
 
 // A short-cut belongs to the first item in menu order that has it: a later item with the same
 // key shows it and never gets it, not even while the first one is disabled.
-TEST_F(Fixture, MenuShortCutReachesOnlyTheFirstItemThatHasIt)
-{
+TEST_F(Fixture, MenuShortCutReachesOnlyTheFirstItemThatHasIt) {
     MainMenu bar(form, "MainMenu1");
     MenuItem file(form, "miFile", "&File"), print(form, "miStampa", "Stam&pa", "Ctrl+P");
-    MenuItem find(form, "miTrova", "&Trova"), next(form, "miCercaProssimo", "Cerca &Prossimo", "F3");
+    MenuItem find(form, "miTrova", "&Trova"),
+        next(form, "miCercaProssimo", "Cerca &Prossimo", "F3");
     MenuItem tools(form, "miTools", "Too&ls"), font(form, "miFont", "Font", "F3");
     bar.Add(file);
     file.Add(print);
@@ -245,8 +241,7 @@ TEST_F(Fixture, MenuShortCutReachesOnlyTheFirstItemThatHasIt)
     EXPECT_EQ(told, 1);
 }
 
-TEST_F(Fixture, MenuListsItsItemsWithSeparatorsAndOnlyAnItemWithoutAMenuRuns)
-{
+TEST_F(Fixture, MenuListsItsItemsWithSeparatorsAndOnlyAnItemWithoutAMenuRuns) {
     MainMenu bar(form, "MainMenu1");
     MenuItem file(form, "miFile", "&File"), save(form, "miSalva", "&Salva"),
         exit(form, "miExit", "E&xit");
@@ -267,8 +262,7 @@ TEST_F(Fixture, MenuListsItsItemsWithSeparatorsAndOnlyAnItemWithoutAMenuRuns)
 
 // The caret where the widget puts it: after the text typed; at the start of a text the
 // program sets. Lengths count UTF-16 units, each line break one.
-TEST_F(Fixture, MemoCaretFollowsTheTextAsTheWidgetCountsIt)
-{
+TEST_F(Fixture, MemoCaretFollowsTheTextAsTheWidgetCountsIt) {
     Memo m(form, "Memo1");
     m.UserType("CASSA\r\nLEGNO");
     EXPECT_TRUE(m.Modified());
@@ -288,7 +282,10 @@ TEST_F(Fixture, MemoCaretFollowsTheTextAsTheWidgetCountsIt)
         {"each_line_break_one_unit", "a\r\nb\rc\nd", 7},
         {"accented_letters_one_unit", "PIÙ", 3},
         {"outside_the_basic_plane_two_units", "\xF0\x9F\x98\x80", 2},
-        {"a_byte_that_is_not_utf8_one_unit", "A\xC0" "B", 3},
+        {"a_byte_that_is_not_utf8_one_unit",
+         "A\xC0"
+         "B",
+         3},
         {"empty", "", 0},
     };
     for (const auto& c : cases)

@@ -17,8 +17,7 @@ struct ScriptRun {
     std::string output;
 };
 
-ScriptRun RunScript(const std::string& text)
-{
+ScriptRun RunScript(const std::string& text) {
     std::ostringstream out;
     Runner runner(DefaultProgramDir(), out);
     ScriptRun r;
@@ -27,14 +26,13 @@ ScriptRun RunScript(const std::string& text)
     return r;
 }
 
-TEST(Runner, CountsChecksAndReportsFailuresWithTheirLine)
-{
+TEST(Runner, CountsChecksAndReportsFailuresWithTheirLine) {
     const ScriptRun r = RunScript("start\n"
-                            "expect MainForm.eTotalePezzi = \"0\"\n"
-                            "# comment\n"
-                            "\n"
-                            "expect MainForm.eTotalePezzi = \"1\"\n"
-                            "expect nodialog\n");
+                                  "expect MainForm.eTotalePezzi = \"0\"\n"
+                                  "# comment\n"
+                                  "\n"
+                                  "expect MainForm.eTotalePezzi = \"1\"\n"
+                                  "expect nodialog\n");
     EXPECT_EQ(r.totals.passed, 2);
     EXPECT_EQ(r.totals.failed, 1);
     EXPECT_FALSE(r.totals.error);
@@ -49,8 +47,7 @@ struct ErrorCase {
 
 class RunnerErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(RunnerErrors, StopTheScriptNamingTheLine)
-{
+TEST_P(RunnerErrors, StopTheScriptNamingTheLine) {
     const ScriptRun r = RunScript(GetParam().script);
     EXPECT_TRUE(r.totals.error);
     EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
@@ -69,19 +66,21 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"window_not_open", "start\nclick AboutBox.bbOK\n", "AboutBox non è aperta"},
         ErrorCase{"find_dialog_not_open", "start\nclick MainForm.sbEditor\nfind \"LEGNO\"\n",
                   "nessuna finestra di ricerca aperta"},
-        ErrorCase{"replace_dialog_not_open",
-                  "start\nclick MainForm.sbEditor\nclick fEditor.miCerca\nreplace \"A\" \"B\" all\n",
-                  "nessuna finestra di sostituzione aperta"},
-        ErrorCase{"disabled_menu_item", "start\nclick MainForm.sbEditor\nclick fEditor.miCercaProssimo\n",
+        ErrorCase{
+            "replace_dialog_not_open",
+            "start\nclick MainForm.sbEditor\nclick fEditor.miCerca\nreplace \"A\" \"B\" all\n",
+            "nessuna finestra di sostituzione aperta"},
+        ErrorCase{"disabled_menu_item",
+                  "start\nclick MainForm.sbEditor\nclick fEditor.miCercaProssimo\n",
                   "miCercaProssimo è disattivato"},
         ErrorCase{"unterminated_quote", "start\nexpect MainForm.eTara = \"abc\n", "t.scn:2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Runner, AMultiButtonDialogWithoutAQueuedAnswerIsAFailure)
-{
+TEST(Runner, AMultiButtonDialogWithoutAQueuedAnswerIsAFailure) {
     // The about box is modal; closing it with the queue empty is fine, but a question
     // with no answer queued is a fault of the script.
-    const ScriptRun r = RunScript("start\nclick MainForm.bbSplash\nclick AboutBox.bbOK\nexpect nodialog\n");
+    const ScriptRun r =
+        RunScript("start\nclick MainForm.bbSplash\nclick AboutBox.bbOK\nexpect nodialog\n");
     EXPECT_EQ(r.totals.failed, 0);
     EXPECT_FALSE(r.totals.error);
 }

@@ -1,45 +1,45 @@
 // Every window's layout holds a widget of the right kind for each of its controls, and the
 // about window shows the right things in each of its two modes.
 #include "app/Program.h"
-#include "app/StartupOrder.h"
 #include "app/ProgramViews.h"
+#include "app/StartupOrder.h"
 #include "platform/qt/Binder.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/View.h"
 
-#include "ui_uCalcoli.h"
+#include "ui_Editor.h"
 #include "ui_Progform.h"
+#include "ui_uCalcoli.h"
 #include "ui_uCostoTrasporto.h"
 #include "ui_uDislocazione.h"
-#include "ui_uStivaggio.h"
 #include "ui_uMain.h"
-#include "ui_uUltimoStrato.h"
 #include "ui_uSplash.h"
-#include "ui_Editor.h"
+#include "ui_uStivaggio.h"
+#include "ui_uUltimoStrato.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QToolButton>
-#include <QGroupBox>
-#include <QStatusBar>
-#include <QTreeView>
-#include <QLabel>
-#include <QMessageBox>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
-#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,7 @@ struct Views : ::testing::Test {
     Program program{host, VELCARO_PROGRAM_DIR_DEFAULT};
 
     // The start-up with every window's view made, without the splash's pause.
-    void StartWithViews(ProgramViews& views)
-    {
+    void StartWithViews(ProgramViews& views) {
         StartOptions options;
         options.splashDelay = false;
         views.Install(options);
@@ -66,16 +65,14 @@ struct Views : ::testing::Test {
     }
 };
 
-std::string Joined(const std::vector<std::string>& v)
-{
+std::string Joined(const std::vector<std::string>& v) {
     std::string s;
     for (const auto& p : v)
         s += p + "\n";
     return s;
 }
 
-TEST_F(Views, MainWindowLayoutHasAWidgetOfTheRightKindForEveryControl)
-{
+TEST_F(Views, MainWindowLayoutHasAWidgetOfTheRightKindForEveryControl) {
     TMainForm form(program.app, *program.dmModuloDati, program.state);
     QWidget window;
     Ui::MainForm ui;
@@ -84,8 +81,7 @@ TEST_F(Views, MainWindowLayoutHasAWidgetOfTheRightKindForEveryControl)
     EXPECT_EQ(window.size(), QSize(794, 611));
 }
 
-TEST_F(Views, AboutWindowLayoutHasAWidgetOfTheRightKindForEveryControl)
-{
+TEST_F(Views, AboutWindowLayoutHasAWidgetOfTheRightKindForEveryControl) {
     TAboutBox form(program.app);
     QDialog window;
     Ui::AboutBox ui;
@@ -94,8 +90,7 @@ TEST_F(Views, AboutWindowLayoutHasAWidgetOfTheRightKindForEveryControl)
     EXPECT_EQ(window.size(), QSize(368, 467));
 }
 
-TEST_F(Views, AboutWindowShowsLoadingOnlyInSplashMode)
-{
+TEST_F(Views, AboutWindowShowsLoadingOnlyInSplashMode) {
     TAboutBox about(program.app);
     TAboutBox splash(program.app, "Splash");
     splash.SetSplashMode();
@@ -112,8 +107,7 @@ TEST_F(Views, AboutWindowShowsLoadingOnlyInSplashMode)
     EXPECT_EQ(splash.PanelBorderWidth(), 3);
 }
 
-TEST_F(Views, StartUpBuildsTheViewsAndShowsTheMainWindowOnItsLogo)
-{
+TEST_F(Views, StartUpBuildsTheViewsAndShowsTheMainWindowOnItsLogo) {
     host.dialogHook = [](QMessageBox&) {
         ADD_FAILURE() << "no dialog expected at start-up";
         return ui::DialogButton::OK;
@@ -129,8 +123,7 @@ TEST_F(Views, StartUpBuildsTheViewsAndShowsTheMainWindowOnItsLogo)
 }
 
 // The names of the widgets Tab visits from the first one, once round the window.
-std::vector<std::string> TabSequence(QWidget* window)
-{
+std::vector<std::string> TabSequence(QWidget* window) {
     std::vector<std::string> names;
     QWidget* start = window->nextInFocusChain();
     while (start && (!(start->focusPolicy() & Qt::TabFocus) || !start->isVisibleTo(window) ||
@@ -148,7 +141,10 @@ std::vector<std::string> TabSequence(QWidget* window)
         QWidget* named = f;
         while (named && named->objectName().isEmpty())
             named = named->parentWidget();
-        names.push_back(named ? named->objectName().toStdString() + (named != f ? "/" + std::string(f->metaObject()->className()) : "") : "?");
+        names.push_back(
+            named ? named->objectName().toStdString() +
+                        (named != f ? "/" + std::string(f->metaObject()->className()) : "")
+                  : "?");
         QTest::keyClick(f, Qt::Key_Tab);
         QApplication::processEvents();
         if (QApplication::focusWidget() == first)
@@ -159,14 +155,17 @@ std::vector<std::string> TabSequence(QWidget* window)
 
 // Every control the user can type in, pick from or press is reached by Tab, in the order
 // the window is read; the main window's order is spelled out.
-TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
-{
+TEST_F(Views, TabReachesEveryInputControlInReadingOrder) {
     host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
     ProgramViews views(program, host);
     StartWithViews(views);
-    for (ui::Form* form : std::vector<ui::Form*>{&program.Window<velcaro::analysis::TMainForm>(), &program.Window<velcaro::quantities::TfCalcoli>(),
-                                                  &program.Window<velcaro::stowage::TfCostoTrasporto>(), &program.Window<velcaro::quantities::TfUltimoStrato>(),
-                                                  &program.Window<velcaro::stowage::TfStivaggio>(), &program.Window<velcaro::stowage::TfDislocazione>()}) {
+    for (ui::Form* form :
+         std::vector<ui::Form*>{&program.Window<velcaro::analysis::TMainForm>(),
+                                &program.Window<velcaro::quantities::TfCalcoli>(),
+                                &program.Window<velcaro::stowage::TfCostoTrasporto>(),
+                                &program.Window<velcaro::quantities::TfUltimoStrato>(),
+                                &program.Window<velcaro::stowage::TfStivaggio>(),
+                                &program.Window<velcaro::stowage::TfDislocazione>()}) {
         QWidget* window = host.WindowOf(*form);
         ASSERT_NE(window, nullptr) << form->Name();
         window->show();
@@ -198,8 +197,7 @@ TEST_F(Views, TabReachesEveryInputControlInReadingOrder)
 
 // Leaving the cost box at 0 by clicking OK shows the zero error; the user's release goes to
 // that message box, and the click on OK must still count: the window closes with Tag 0.
-TEST_F(Views, AClickWhoseReleaseAnExitCheckBoxTookStillPressesTheButton)
-{
+TEST_F(Views, AClickWhoseReleaseAnExitCheckBoxTookStillPressesTheButton) {
     ProgramViews views(program, host);
     StartWithViews(views);
     auto& cost = program.Window<velcaro::stowage::TfCostoTrasporto>();
@@ -239,8 +237,7 @@ TEST_F(Views, AClickWhoseReleaseAnExitCheckBoxTookStillPressesTheButton)
 }
 
 // Clicked anywhere in a masked box, the number typed is the number the box takes.
-TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped)
-{
+TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped) {
     ProgramViews views(program, host);
     StartWithViews(views);
     QWidget* window = views.WindowOf(*program.app.MainForm());
@@ -259,13 +256,15 @@ TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped)
 
 // Nothing clipped or crowded: the open model list shows its longest entry whole, a label
 // keeps clear of its box, the status bar's right panel keeps clear of the window's edge.
-TEST_F(Views, TextsAreNeitherClippedNorCrowded)
-{
+TEST_F(Views, TextsAreNeitherClippedNorCrowded) {
     host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
     ProgramViews views(program, host);
     StartWithViews(views);
     QWidget* window = views.WindowOf(*program.app.MainForm());
-    program.app.Dispatch([&] { program.Window<velcaro::analysis::TMainForm>().cbCategorieContenitori.UserChoose("CASSA di LEGNO"); });
+    program.app.Dispatch([&] {
+        program.Window<velcaro::analysis::TMainForm>().cbCategorieContenitori.UserChoose(
+            "CASSA di LEGNO");
+    });
     auto* models = window->findChild<QComboBox*>("cbNormalizzato");
     ASSERT_NE(models, nullptr);
     ASSERT_GT(models->count(), 0);
@@ -280,17 +279,17 @@ TEST_F(Views, TextsAreNeitherClippedNorCrowded)
     auto* box = window->findChild<QLineEdit*>("dbePesoSeparatore");
     ASSERT_TRUE(label && box);
     const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
-    EXPECT_LE(textEnd + 6, box->x()) << textEnd << " " << "\"" << label->text().toStdString() << "\" touches its box";
+    EXPECT_LE(textEnd + 6, box->x()) << textEnd << " "
+                                     << "\"" << label->text().toStdString() << "\" touches its box";
 
     QWidget* quantity = host.WindowOf(program.Window<velcaro::quantities::TfCalcoli>());
-    const auto panels =
-        quantity->findChild<QStatusBar*>("sbCalcoli")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const auto panels = quantity->findChild<QStatusBar*>("sbCalcoli")
+                            ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     ASSERT_FALSE(panels.isEmpty());
     EXPECT_GE(panels.back()->contentsMargins().right(), 8);
 }
 
-TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
-{
+TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl) {
     TMainForm main(program.app, *program.dmModuloDati, program.state);
     quantities::TfCalcoli calcoli(program.app, *program.dmModuloDati, program.state, main);
     QDialog calcoliWindow;
@@ -308,8 +307,7 @@ TEST_F(Views, QuantityWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
     EXPECT_EQ(ultimoWindow.size(), QSize(420, 332));
 }
 
-TEST_F(Views, QuantityWindowGridShowsTheSolutionColumnsWithTheirTitles)
-{
+TEST_F(Views, QuantityWindowGridShowsTheSolutionColumnsWithTheirTitles) {
     ProgramViews views(program, host);
     StartWithViews(views);
     QWidget* window = host.WindowOf(program.Window<velcaro::quantities::TfCalcoli>());
@@ -330,8 +328,7 @@ TEST_F(Views, QuantityWindowGridShowsTheSolutionColumnsWithTheirTitles)
 
 // A drawing panel shows when the screen has room for it; "Disegno" hides it and the window
 // narrows to its controls, every one of them still inside it (a status bar across it).
-TEST_F(Views, DrawingPanelsCanBeHiddenAndShownAgain)
-{
+TEST_F(Views, DrawingPanelsCanBeHiddenAndShownAgain) {
     ProgramViews views(program, host);
     StartWithViews(views);
     struct Case {
@@ -368,8 +365,7 @@ TEST_F(Views, DrawingPanelsCanBeHiddenAndShownAgain)
     }
 }
 
-TEST_F(Views, ExportWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
-{
+TEST_F(Views, ExportWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl) {
     report::TProgress progress(program.app);
     QDialog progressWindow;
     Ui::Progress progressUi;
@@ -385,8 +381,7 @@ TEST_F(Views, ExportWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
     EXPECT_EQ(costoWindow.size(), QSize(420, 196));
 }
 
-TEST_F(Views, ProgressWindowTicksItsStepsAndDisablesTheMainWindowWhileShown)
-{
+TEST_F(Views, ProgressWindowTicksItsStepsAndDisablesTheMainWindowWhileShown) {
     ProgramViews views(program, host);
     StartWithViews(views);
     QWidget* window = host.WindowOf(program.Window<velcaro::report::TProgress>());
@@ -407,11 +402,11 @@ TEST_F(Views, ProgressWindowTicksItsStepsAndDisablesTheMainWindowWhileShown)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(views.WindowOf(*program.app.MainForm())->isEnabled());
     ASSERT_NE(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>()), nullptr);
-    EXPECT_EQ(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>())->windowTitle(), "COSTO TRASPORTO");
+    EXPECT_EQ(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>())->windowTitle(),
+              "COSTO TRASPORTO");
 }
 
-TEST_F(Views, StowageWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
-{
+TEST_F(Views, StowageWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl) {
     stowage::TfStivaggio stivaggio(program.app, *program.dmModuloDati, program.state);
     QDialog stivaggioWindow;
     Ui::fStivaggio stivaggioUi;
@@ -431,8 +426,7 @@ TEST_F(Views, StowageWindowsLayoutsHaveAWidgetOfTheRightKindForEveryControl)
 
 // The stowage windows as the start-up makes them: their captions, every text whole in its
 // label, the captions of the boxes enabled with their boxes, the arrow and the light shown.
-TEST_F(Views, StowageWindowsShowTheirTextsWholeAndCaptionsFollowTheirBoxes)
-{
+TEST_F(Views, StowageWindowsShowTheirTextsWholeAndCaptionsFollowTheirBoxes) {
     host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
     ProgramViews views(program, host);
     StartWithViews(views);
@@ -454,9 +448,8 @@ TEST_F(Views, StowageWindowsShowTheirTextsWholeAndCaptionsFollowTheirBoxes)
             if (label->text().isEmpty())
                 continue;
             const int needed = label->fontMetrics().horizontalAdvance(label->text());
-            EXPECT_LE(needed, label->width())
-                << label->objectName().toStdString() << " \"" << label->text().toStdString()
-                << "\" is cut";
+            EXPECT_LE(needed, label->width()) << label->objectName().toStdString() << " \""
+                                              << label->text().toStdString() << "\" is cut";
         }
     EXPECT_EQ(window->findChild<QLabel*>("lbNumeroContenitori")->text(), "N° di CONTENITORI");
 
@@ -470,8 +463,7 @@ TEST_F(Views, StowageWindowsShowTheirTextsWholeAndCaptionsFollowTheirBoxes)
     EXPECT_TRUE(window->findChild<QLabel*>("labQtaImpilabile")->isEnabled());
 }
 
-TEST_F(Views, EditorLayoutHasAWidgetOfTheRightKindForEveryControl)
-{
+TEST_F(Views, EditorLayoutHasAWidgetOfTheRightKindForEveryControl) {
     editor::TfEditor form(program.app);
     QMainWindow window;
     Ui::fEditor ui;
@@ -482,8 +474,7 @@ TEST_F(Views, EditorLayoutHasAWidgetOfTheRightKindForEveryControl)
 // On the real widgets: Ctrl+P prints; F3 is "Cerca Prossimo"'s only, doing nothing while it is
 // disabled and never opening the font dialog, which shows F3 too; the find dialog goes with
 // the window.
-TEST_F(Views, EditorShortCutsReachOnlyTheirOwnMenuItems)
-{
+TEST_F(Views, EditorShortCutsReachOnlyTheirOwnMenuItems) {
     int prints = 0;
     int fonts = 0;
     std::vector<std::string> messages;
@@ -537,8 +528,7 @@ TEST_F(Views, EditorShortCutsReachOnlyTheirOwnMenuItems)
 // "Si" in the dislocation window shows the pattern: the window widens to hold its group, the
 // plan is painted (the units' colour in the panel), the figures are whole in their labels;
 // "No" gives the window back the size of its own controls.
-TEST_F(Views, DislocationWindowWidensForThePatternAndPaintsIt)
-{
+TEST_F(Views, DislocationWindowWidensForThePatternAndPaintsIt) {
     host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
     ProgramViews views(program, host);
     StartWithViews(views);

@@ -23,11 +23,10 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -45,29 +44,25 @@ namespace velcaro::scenario {
 namespace {
 
 // A line break on screen is the program's "\r".
-std::string ProgramText(const QString& shown)
-{
+std::string ProgramText(const QString& shown) {
     QString s = shown;
     s.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return qt::FromQt(s);
 }
 
-std::string Hex(const QColor& c)
-{
+std::string Hex(const QColor& c) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "#%02X%02X%02X", c.red(), c.green(), c.blue());
     return hex;
 }
 
-bool IsList(ui::ControlKind k)
-{
+bool IsList(ui::ControlKind k) {
     return k == ui::ControlKind::ComboBox || k == ui::ControlKind::DBComboBox ||
            k == ui::ControlKind::DBLookupComboBox;
 }
 
 // The radio buttons the views made inside a group, in their order.
-std::vector<QRadioButton*> RadioParts(QWidget* group)
-{
+std::vector<QRadioButton*> RadioParts(QWidget* group) {
     std::vector<QRadioButton*> parts;
     for (QRadioButton* rb : group->findChildren<QRadioButton*>())
         if (rb->isVisibleTo(group))
@@ -77,8 +72,7 @@ std::vector<QRadioButton*> RadioParts(QWidget* group)
 
 // One character typed: QTest's own typing knows ASCII keys only, so any other character
 // goes as the key event a keyboard layout would give for it, its text carrying the character.
-void TypeCharacter(QWidget* target, QChar ch)
-{
+void TypeCharacter(QWidget* target, QChar ch) {
     if (ch.unicode() < 0x80) {
         QTest::keyClick(target, ch.toLatin1());
         return;
@@ -87,8 +81,7 @@ void TypeCharacter(QWidget* target, QChar ch)
 }
 
 // Clicked into, everything selected, then the keys (a line break is Enter in a memo).
-void TypeInto(QWidget* target, const std::string& text)
-{
+void TypeInto(QWidget* target, const std::string& text) {
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
                       QPoint(target->width() - 4, target->height() / 2));
     for (int i = 0; i < 3; ++i)
@@ -110,16 +103,14 @@ void TypeInto(QWidget* target, const std::string& text)
 }
 
 // A menu item's action in the window's menu bar (a menu of the bar is its menu's action).
-QAction* MenuAction(QWidget* window, const ui::Control& item)
-{
+QAction* MenuAction(QWidget* window, const ui::Control& item) {
     auto* bar = window->findChild<QMenuBar*>();
     return bar ? bar->findChild<QAction*>(qt::ToQt(item.Name())) : nullptr;
 }
 
 // The text of a menu action as the program wrote its caption: a short-cut shown after a tab
 // is not part of it.
-QString MenuCaption(const QAction* a)
-{
+QString MenuCaption(const QAction* a) {
     return a->text().section(QLatin1Char('\t'), 0, 0);
 }
 
@@ -131,22 +122,19 @@ struct QtDriver::Impl {
     qt::QtHost host;
     std::unique_ptr<app::ProgramViews> views;
 
-    [[noreturn]] void Stop(const std::string& m)
-    {
+    [[noreturn]] void Stop(const std::string& m) {
         stop(m);
         throw std::logic_error(m); // stop never returns; this keeps the compiler sure of it
     }
 
-    QWidget* WindowOf(ui::Form& f)
-    {
+    QWidget* WindowOf(ui::Form& f) {
         QWidget* w = host.WindowOf(f);
         if (!w)
             Stop("la finestra " + f.Name() + " non ha una vista");
         return w;
     }
 
-    QWidget* WidgetOf(ui::Control& c)
-    {
+    QWidget* WidgetOf(ui::Control& c) {
         QWidget* window = WindowOf(c.Owner());
         QWidget* w = window->findChild<QWidget*>(qt::ToQt(c.Name()));
         if (!w)
@@ -162,8 +150,7 @@ struct QtDriver::Impl {
     }
 
     // The window takes the keyboard, as when the user clicks into it.
-    static void Activate(QWidget* window)
-    {
+    static void Activate(QWidget* window) {
         if (QApplication::activeWindow() != window) {
             window->raise();
             QApplication::setActiveWindow(window);
@@ -171,19 +158,19 @@ struct QtDriver::Impl {
         }
     }
 
-    static void Settle()
-    {
+    static void Settle() {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
 
-    static void ClickAt(QWidget* w, QPoint p) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p); }
+    static void ClickAt(QWidget* w, QPoint p) {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    }
     static void Click(QWidget* w) { ClickAt(w, w->rect().center()); }
 
     // Opens a list as a click on it does; the open popup's view, nullptr for a list with
     // nothing to show, or an error.
-    QAbstractItemView* OpenList(ui::Control& c, QComboBox* cb)
-    {
+    QAbstractItemView* OpenList(ui::Control& c, QComboBox* cb) {
         if (cb->isEditable()) {
             // A list that takes typing opens from its arrow; a click on its text edits it.
             QStyleOptionComboBox option;
@@ -207,18 +194,18 @@ struct QtDriver::Impl {
     }
 };
 
-void QuietOffscreenNotes()
-{
+void QuietOffscreenNotes() {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (msg.contains(QLatin1String("does not support")) || msg.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        if (msg.contains(QLatin1String("does not support")) ||
+            msg.contains(QLatin1String("XDG_RUNTIME_DIR")))
             return;
-        std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "qt: " : "", msg.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "qt: " : "",
+                     msg.toLocal8Bit().constData());
     });
 }
 
 QtDriver::QtDriver(ui::DialogLog& log, std::function<void(const std::string&)> stop)
-    : impl_(std::make_unique<Impl>(Impl{log, std::move(stop), {}, {}}))
-{
+    : impl_(std::make_unique<Impl>(Impl{log, std::move(stop), {}, {}})) {
     ui::DialogLog* l = &log;
     impl_->host.dialogHook = [l](QMessageBox& box) {
         std::vector<ui::DialogButton> buttons;
@@ -227,7 +214,9 @@ QtDriver::QtDriver(ui::DialogLog& log, std::function<void(const std::string&)> s
         return l->Answer(qt::KindOf(box), ProgramText(box.text()), buttons,
                          qt::FromQt(box.windowTitle()));
     };
-    impl_->host.fileDialogHook = [l](const ui::FileDialogOptions& o, bool) { return l->NextFile(o); };
+    impl_->host.fileDialogHook = [l](const ui::FileDialogOptions& o, bool) {
+        return l->NextFile(o);
+    };
     impl_->host.openUrlHook = [l](const std::string& url) {
         l->RecordUrl(url);
         return true;
@@ -240,12 +229,13 @@ QtDriver::QtDriver(ui::DialogLog& log, std::function<void(const std::string&)> s
 
 QtDriver::~QtDriver() = default;
 
-ui::Host& QtDriver::Host() { return impl_->host; }
+ui::Host& QtDriver::Host() {
+    return impl_->host;
+}
 
 void QtDriver::Install(app::Program& program, app::StartOptions& options,
                        std::function<void(ui::Form&)> modalDriver,
-                       std::function<void()> onProcessMessages)
-{
+                       std::function<void()> onProcessMessages) {
     impl_->host.SetApplication(&program.app);
     impl_->host.modalHook = std::move(modalDriver);
     impl_->host.onProcessMessages = std::move(onProcessMessages);
@@ -253,18 +243,18 @@ void QtDriver::Install(app::Program& program, app::StartOptions& options,
     impl_->views->Install(options);
 }
 
-void QtDriver::Reset()
-{
+void QtDriver::Reset() {
     impl_->views.reset();
     Settle();
     // Widgets handed to deleteLater go now, not with the application's pending events.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void QtDriver::Settle() { Impl::Settle(); }
+void QtDriver::Settle() {
+    Impl::Settle();
+}
 
-void QtDriver::Type(ui::Control& c, const std::string& text)
-{
+void QtDriver::Type(ui::Control& c, const std::string& text) {
     QWidget* w = impl_->WidgetOf(c);
     if (qobject_cast<QSpinBox*>(w)) {
         Spin(c, text);
@@ -280,7 +270,8 @@ void QtDriver::Type(ui::Control& c, const std::string& text)
         Settle();
         for (QChar ch : qt::ToQt(text)) {
             QWidget* focused = QApplication::focusWidget();
-            TypeCharacter(focused && (focused == tv || tv->isAncestorOf(focused)) ? focused : tv, ch);
+            TypeCharacter(focused && (focused == tv || tv->isAncestorOf(focused)) ? focused : tv,
+                          ch);
         }
         Settle();
         return;
@@ -297,12 +288,12 @@ void QtDriver::Type(ui::Control& c, const std::string& text)
     Settle();
 }
 
-void QtDriver::Focus(ui::Control& c)
-{
+void QtDriver::Focus(ui::Control& c) {
     QWidget* w = impl_->WidgetOf(c);
     if (qobject_cast<QGroupBox*>(w)) {
         const auto parts = RadioParts(w);
-        auto checked = std::find_if(parts.begin(), parts.end(), [](QRadioButton* r) { return r->isChecked(); });
+        auto checked = std::find_if(parts.begin(), parts.end(),
+                                    [](QRadioButton* r) { return r->isChecked(); });
         if (checked != parts.end())
             w = *checked;
         else if (!parts.empty())
@@ -312,8 +303,7 @@ void QtDriver::Focus(ui::Control& c)
     Settle();
 }
 
-void QtDriver::Leave(ui::Control& c)
-{
+void QtDriver::Leave(ui::Control& c) {
     QWidget* w = impl_->WidgetOf(c);
     if (!w->hasFocus() && !w->isAncestorOf(QApplication::focusWidget()))
         Focus(c);
@@ -328,8 +318,7 @@ void QtDriver::Leave(ui::Control& c)
     Settle();
 }
 
-void QtDriver::Click(ui::Control& c)
-{
+void QtDriver::Click(ui::Control& c) {
     if (c.Kind() == ui::ControlKind::MenuItem) {
         ClickMenuItem(static_cast<ui::MenuItem&>(c));
         return;
@@ -356,8 +345,7 @@ void QtDriver::Click(ui::Control& c)
     Settle();
 }
 
-void QtDriver::SetChecked(ui::Control& c, bool checked)
-{
+void QtDriver::SetChecked(ui::Control& c, bool checked) {
     auto* cb = qobject_cast<QCheckBox*>(impl_->WidgetOf(c));
     if (!cb)
         impl_->Stop(c.Name() + " non è una casella di spunta");
@@ -366,8 +354,7 @@ void QtDriver::SetChecked(ui::Control& c, bool checked)
     Settle();
 }
 
-void QtDriver::Choose(ui::Control& c, const Word& item)
-{
+void QtDriver::Choose(ui::Control& c, const Word& item) {
     QWidget* w = impl_->WidgetOf(c);
     const bool byIndex = !item.quoted && !item.text.empty() && item.text[0] == '#';
     int wanted = -1;
@@ -411,7 +398,8 @@ void QtDriver::Choose(ui::Control& c, const Word& item)
         QStyleOptionButton option;
         option.initFrom(rb);
         option.text = rb->text();
-        Impl::ClickAt(rb, rb->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, rb).center());
+        Impl::ClickAt(
+            rb, rb->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, rb).center());
         Settle();
         return;
     }
@@ -461,8 +449,7 @@ void QtDriver::Choose(ui::Control& c, const Word& item)
     impl_->Stop(c.Name() + " non è una lista");
 }
 
-void QtDriver::DropDown(ui::Control& c)
-{
+void QtDriver::DropDown(ui::Control& c) {
     auto* cb = qobject_cast<QComboBox*>(impl_->WidgetOf(c));
     if (!cb)
         impl_->Stop(c.Name() + " non è una lista a discesa");
@@ -471,8 +458,7 @@ void QtDriver::DropDown(ui::Control& c)
     Settle();
 }
 
-void QtDriver::Spin(ui::Control& c, const std::string& how)
-{
+void QtDriver::Spin(ui::Control& c, const std::string& how) {
     auto* sb = qobject_cast<QSpinBox*>(impl_->WidgetOf(c));
     if (!sb)
         impl_->Stop(c.Name() + " non è una casella numerica");
@@ -490,12 +476,12 @@ void QtDriver::Spin(ui::Control& c, const std::string& how)
     Settle();
 }
 
-void QtDriver::Nav(ui::Control& c, ui::NavButton button)
-{
+void QtDriver::Nav(ui::Control& c, ui::NavButton button) {
     QWidget* nav = impl_->WidgetOf(c);
     auto* b = nav->findChild<QToolButton*>(qt::ToQt(c.Name() + "_" + ui::NavButtonName(button)));
     if (!b || !b->isVisible())
-        impl_->Stop("il navigatore " + c.Name() + " non mostra il pulsante " + ui::NavButtonName(button));
+        impl_->Stop("il navigatore " + c.Name() + " non mostra il pulsante " +
+                    ui::NavButtonName(button));
     if (!b->isEnabled())
         impl_->Stop("il pulsante " + std::string(ui::NavButtonName(button)) + " di " + c.Name() +
                     " è disattivato");
@@ -503,8 +489,7 @@ void QtDriver::Nav(ui::Control& c, ui::NavButton button)
     Settle();
 }
 
-void QtDriver::Row(ui::Control& c, int row)
-{
+void QtDriver::Row(ui::Control& c, int row) {
     auto* tv = qobject_cast<QTableView*>(impl_->WidgetOf(c));
     if (!tv)
         impl_->Stop(c.Name() + " non è una griglia");
@@ -516,8 +501,7 @@ void QtDriver::Row(ui::Control& c, int row)
     Settle();
 }
 
-void QtDriver::Key(ui::Form& f, const std::string& key)
-{
+void QtDriver::Key(ui::Form& f, const std::string& key) {
     QWidget* window = impl_->WindowOf(f);
     if (!window->isVisible())
         impl_->Stop("la finestra " + f.Name() + " non è visibile");
@@ -539,8 +523,7 @@ void QtDriver::Key(ui::Form& f, const std::string& key)
     Settle();
 }
 
-void QtDriver::Close(ui::Form& f)
-{
+void QtDriver::Close(ui::Form& f) {
     QWidget* window = impl_->WindowOf(f);
     window->close();
     Settle();
@@ -548,8 +531,7 @@ void QtDriver::Close(ui::Form& f)
 
 // The menu of the bar opened with a click on its title, then each item on the way clicked
 // in the menu that shows it.
-void QtDriver::ClickMenuItem(ui::MenuItem& item)
-{
+void QtDriver::ClickMenuItem(ui::MenuItem& item) {
     QWidget* window = impl_->WindowOf(item.Owner());
     if (!window->isVisible())
         impl_->Stop("la finestra " + item.Owner().Name() + " non è visibile");
@@ -590,16 +572,14 @@ void QtDriver::ClickMenuItem(ui::MenuItem& item)
 }
 
 namespace {
-QWidget* OpenFindDialog(QWidget* window, const char* name)
-{
+QWidget* OpenFindDialog(QWidget* window, const char* name) {
     auto* d = window ? window->findChild<QDialog*>(QString::fromLatin1(name)) : nullptr;
     return d && d->isVisible() ? d : nullptr;
 }
 } // namespace
 
 // What the user types and ticks in the dialog, then its button.
-void QtDriver::FillFindDialog(QWidget* dialog, const ui::FindOptions& o, bool replace)
-{
+void QtDriver::FillFindDialog(QWidget* dialog, const ui::FindOptions& o, bool replace) {
     Impl::Activate(dialog);
     auto part = [&](const char* name) {
         auto* w = dialog->findChild<QWidget*>(QString::fromLatin1(name));
@@ -610,7 +590,8 @@ void QtDriver::FillFindDialog(QWidget* dialog, const ui::FindOptions& o, bool re
     TypeInto(part("findText"), o.text);
     if (replace)
         TypeInto(part("replaceText"), o.replaceWith);
-    for (auto [name, wanted] : {std::pair{"wholeWord", o.wholeWord}, std::pair{"matchCase", o.matchCase}}) {
+    for (auto [name, wanted] :
+         {std::pair{"wholeWord", o.wholeWord}, std::pair{"matchCase", o.matchCase}}) {
         auto* box = static_cast<QAbstractButton*>(part(name));
         if (box->isChecked() != wanted)
             Impl::Click(box);
@@ -621,8 +602,7 @@ void QtDriver::FillFindDialog(QWidget* dialog, const ui::FindOptions& o, bool re
     Settle();
 }
 
-void QtDriver::Find(ui::Form& top, const ui::FindOptions& o)
-{
+void QtDriver::Find(ui::Form& top, const ui::FindOptions& o) {
     QWidget* window = impl_->WindowOf(top);
     QWidget* dialog = OpenFindDialog(window, "FindDialog");
     if (!dialog)
@@ -633,8 +613,7 @@ void QtDriver::Find(ui::Form& top, const ui::FindOptions& o)
     PressDialogButton(dialog, "findNext");
 }
 
-void QtDriver::Replace(ui::Form& top, const ui::FindOptions& o)
-{
+void QtDriver::Replace(ui::Form& top, const ui::FindOptions& o) {
     QWidget* dialog = OpenFindDialog(impl_->WindowOf(top), "ReplaceDialog");
     if (!dialog)
         impl_->Stop("nessuna finestra di sostituzione aperta");
@@ -642,26 +621,24 @@ void QtDriver::Replace(ui::Form& top, const ui::FindOptions& o)
     PressDialogButton(dialog, o.replaceAll ? "replaceAll" : "replaceOne");
 }
 
-void QtDriver::PressDialogButton(QWidget* dialog, const char* name)
-{
+void QtDriver::PressDialogButton(QWidget* dialog, const char* name) {
     auto* b = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
     if (!b || !b->isVisible())
         impl_->Stop(std::string("la finestra di ricerca non mostra il pulsante ") + name);
     if (!b->isEnabled())
-        impl_->Stop(std::string("il pulsante ") + name + " della finestra di ricerca è disattivato");
+        impl_->Stop(std::string("il pulsante ") + name +
+                    " della finestra di ricerca è disattivato");
     Impl::Click(b);
     Settle();
 }
 
-bool QtDriver::FormShown(ui::Form& f)
-{
+bool QtDriver::FormShown(ui::Form& f) {
     QWidget* w = impl_->host.WindowOf(f);
     return w && w->isVisible();
 }
 
 std::optional<std::vector<std::pair<std::string, std::string>>>
-QtDriver::ShownDrawingFigures(ui::Form& f)
-{
+QtDriver::ShownDrawingFigures(ui::Form& f) {
     QWidget* w = impl_->host.WindowOf(f);
     if (!w)
         return std::nullopt;
@@ -684,8 +661,7 @@ QtDriver::ShownDrawingFigures(ui::Form& f)
     return figures;
 }
 
-std::optional<std::string> QtDriver::ShownText(ui::Control& c)
-{
+std::optional<std::string> QtDriver::ShownText(ui::Control& c) {
     if (c.Kind() == ui::ControlKind::MenuItem) {
         QWidget* window = impl_->host.WindowOf(c.Owner());
         const QAction* a = window ? MenuAction(window, c) : nullptr;
@@ -736,8 +712,7 @@ std::optional<std::string> QtDriver::ShownText(ui::Control& c)
     return std::nullopt;
 }
 
-std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::string& prop)
-{
+std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::string& prop) {
     if (c.Kind() == ui::ControlKind::MenuItem || c.Kind() == ui::ControlKind::MainMenu)
         return ShownMenuProperty(c, prop);
     QWidget* window = impl_->host.WindowOf(c.Owner());
@@ -873,8 +848,7 @@ std::optional<std::string> QtDriver::ShownProperty(ui::Control& c, const std::st
 
 // A menu item reads from its action: caption, hint (the status tip holds it whole),
 // short-cut (taken, or only shown after the caption), state, and the items of its menu.
-std::optional<std::string> QtDriver::ShownMenuProperty(ui::Control& c, const std::string& prop)
-{
+std::optional<std::string> QtDriver::ShownMenuProperty(ui::Control& c, const std::string& prop) {
     QWidget* window = impl_->host.WindowOf(c.Owner());
     if (!window)
         return std::nullopt;
@@ -903,8 +877,9 @@ std::optional<std::string> QtDriver::ShownMenuProperty(ui::Control& c, const std
     if (prop == "hint")
         return ProgramText(a->statusTip());
     if (prop == "shortcut") {
-        const QString shown = a->shortcut().isEmpty() ? a->text().section(QLatin1Char('\t'), 1)
-                                                      : a->shortcut().toString(QKeySequence::PortableText);
+        const QString shown = a->shortcut().isEmpty()
+                                  ? a->text().section(QLatin1Char('\t'), 1)
+                                  : a->shortcut().toString(QKeySequence::PortableText);
         return qt::FromQt(shown);
     }
     if (prop == "items")
@@ -912,8 +887,7 @@ std::optional<std::string> QtDriver::ShownMenuProperty(ui::Control& c, const std
     return std::nullopt;
 }
 
-std::optional<std::string> QtDriver::ShownFormProperty(ui::Form& f, const std::string& prop)
-{
+std::optional<std::string> QtDriver::ShownFormProperty(ui::Form& f, const std::string& prop) {
     QWidget* w = impl_->host.WindowOf(f);
     if (!w)
         return std::nullopt;

@@ -46,7 +46,8 @@ public:
     ui::Host& Host();
     // Hooks the views into the start-up, the modal driver and the between-steps hook.
     void Install(app::Program& program, app::StartOptions& options,
-                 std::function<void(ui::Form&)> modalDriver, std::function<void()> onProcessMessages);
+                 std::function<void(ui::Form&)> modalDriver,
+                 std::function<void()> onProcessMessages);
     // The views go (before the program does).
     void Reset();
 
@@ -75,7 +76,8 @@ public:
     std::optional<std::string> ShownFormProperty(ui::Form& f, const std::string& prop);
     // The figures of what the window's drawing panel paints (the panel painted afresh, shown
     // or not); none when the window has no panel.
-    std::optional<std::vector<std::pair<std::string, std::string>>> ShownDrawingFigures(ui::Form& f);
+    std::optional<std::vector<std::pair<std::string, std::string>>>
+    ShownDrawingFigures(ui::Form& f);
     bool FormShown(ui::Form& f);
 
     // Lets pending events and timers run (a list closing, a selection made later).

@@ -10,9 +10,9 @@
 #include "platform/text/Regional.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScriptedHost.h"
-#include "tools/InstallDatabase.h"
 #include "report/QtDocuments.h"
 #include "report/uFunction_Procedure.h"
+#include "tools/InstallDatabase.h"
 #include "tools/scenario/QtDriver.h"
 
 #include <sqlite3.h>
@@ -43,7 +43,9 @@ struct ScriptError {
     std::string message;
 };
 
-[[noreturn]] void Stop(const std::string& message) { throw ScriptError{message}; }
+[[noreturn]] void Stop(const std::string& message) {
+    throw ScriptError{message};
+}
 
 // The program folder for one script. Folders are made writable for the script's own files
 // whatever their mode; a pipe stays a pipe (the program must refuse it, and the script may
@@ -69,13 +71,11 @@ void CopyProgramFolder(const fs::path& from, const fs::path& to) {
 // The help viewer as the runner sees it: the last request.
 class RecordingHelp : public ui::HelpRequests {
 public:
-    void ShowContext(int context) override
-    {
+    void ShowContext(int context) override {
         lastContext = context;
         lastTopic.reset();
     }
-    void ShowTopic(const std::string& name) override
-    {
+    void ShowTopic(const std::string& name) override {
         lastTopic = name;
         lastContext.reset();
     }
@@ -85,15 +85,13 @@ public:
     bool closed = false;
 };
 
-std::string Lower(std::string s)
-{
+std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-std::vector<std::string> Split(const std::string& s, char sep)
-{
+std::vector<std::string> Split(const std::string& s, char sep) {
     std::vector<std::string> parts;
     std::string cur;
     for (char c : s) {
@@ -108,8 +106,7 @@ std::vector<std::string> Split(const std::string& s, char sep)
     return parts;
 }
 
-std::string Join(const std::vector<std::string>& parts, size_t from, size_t to, char sep)
-{
+std::string Join(const std::vector<std::string>& parts, size_t from, size_t to, char sep) {
     std::string s;
     for (size_t i = from; i < to; ++i) {
         if (i > from)
@@ -119,8 +116,7 @@ std::string Join(const std::vector<std::string>& parts, size_t from, size_t to, 
     return s;
 }
 
-std::string Quote(const std::string& s)
-{
+std::string Quote(const std::string& s) {
     std::string q = "\"";
     for (char c : s) {
         if (c == '\r')
@@ -143,40 +139,46 @@ const std::pair<const char*, ui::NavButton> kNavButtons[] = {
     {"cancel", ui::NavButton::Cancel}, {"refresh", ui::NavButton::Refresh}};
 
 const std::vector<std::string> kProperties = {
-    "enabled", "visible", "checked", "readonly", "itemindex", "items", "value", "min", "max",
-    "increment", "position", "caption", "hint", "color", "picture", "tag", "state",
-    "selstart", "sellength", "shortcut"};
+    "enabled", "visible", "checked",   "readonly", "itemindex", "items",   "value",
+    "min",     "max",     "increment", "position", "caption",   "hint",    "color",
+    "picture", "tag",     "state",     "selstart", "sellength", "shortcut"};
 
-bool IsProperty(const std::string& p)
-{
+bool IsProperty(const std::string& p) {
     return std::find(kProperties.begin(), kProperties.end(), p) != kProperties.end();
 }
 
-const char* StateName(store::DataSetState s)
-{
+const char* StateName(store::DataSetState s) {
     switch (s) {
-    case store::DataSetState::Inactive: return "inactive";
-    case store::DataSetState::Browse: return "browse";
-    case store::DataSetState::Edit: return "edit";
-    case store::DataSetState::Insert: return "insert";
-    case store::DataSetState::SetKey: return "setkey";
-    case store::DataSetState::CalcFields: return "calcfields";
+    case store::DataSetState::Inactive:
+        return "inactive";
+    case store::DataSetState::Browse:
+        return "browse";
+    case store::DataSetState::Edit:
+        return "edit";
+    case store::DataSetState::Insert:
+        return "insert";
+    case store::DataSetState::SetKey:
+        return "setkey";
+    case store::DataSetState::CalcFields:
+        return "calcfields";
     }
     return "?";
 }
 
-std::optional<ui::DialogButton> ButtonByName(const std::string& n)
-{
+std::optional<ui::DialogButton> ButtonByName(const std::string& n) {
     const std::string l = Lower(n);
-    if (l == "yes") return ui::DialogButton::Yes;
-    if (l == "no") return ui::DialogButton::No;
-    if (l == "ok") return ui::DialogButton::OK;
-    if (l == "cancel") return ui::DialogButton::Cancel;
+    if (l == "yes")
+        return ui::DialogButton::Yes;
+    if (l == "no")
+        return ui::DialogButton::No;
+    if (l == "ok")
+        return ui::DialogButton::OK;
+    if (l == "cancel")
+        return ui::DialogButton::Cancel;
     return std::nullopt;
 }
 
-int ToInt(const std::string& s)
-{
+int ToInt(const std::string& s) {
     std::int32_t v = 0;
     if (!text::TryStrToInt(s, v))
         Stop("numero non valido: " + s);
@@ -185,8 +187,7 @@ int ToInt(const std::string& s)
 
 // A multi-line text as a widget shows it, read back: each line break (CR, LF or CR LF) one
 // "\r".
-std::string ScreenLines(const std::string& text)
-{
+std::string ScreenLines(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
@@ -200,8 +201,7 @@ std::string ScreenLines(const std::string& text)
     return out;
 }
 
-fs::path MakeTempDir()
-{
+fs::path MakeTempDir() {
     std::string pattern = (fs::temp_directory_path() / "velcaro-scn-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw Error("Impossibile creare una cartella temporanea.");
@@ -218,9 +218,9 @@ struct Runner::State {
     Totals totals;
     size_t dialogsSeen = 0;
     RecordingHelp help;
-    ui::DialogLog qtLog;                     // the Qt mode's dialogs
-    std::unique_ptr<ui::ScriptedHost> host;  // scripted mode
-    std::unique_ptr<QtDriver> qt;            // Qt mode
+    ui::DialogLog qtLog;                    // the Qt mode's dialogs
+    std::unique_ptr<ui::ScriptedHost> host; // scripted mode
+    std::unique_ptr<QtDriver> qt;           // Qt mode
     std::unique_ptr<app::Program> program;
     bool started = false;
     // A STOP click between the steps of the next export, and the answer to its question.
@@ -233,8 +233,7 @@ struct Runner::State {
     std::optional<std::string> pendingStop;
 };
 
-fs::path DefaultProgramDir()
-{
+fs::path DefaultProgramDir() {
     if (const char* env = std::getenv("VELCARO_PROGRAM_DIR"); env && *env)
         return env;
 #ifdef VELCARO_PROGRAM_DIR_DEFAULT
@@ -245,12 +244,9 @@ fs::path DefaultProgramDir()
 }
 
 Runner::Runner(fs::path templateDir, std::ostream& out, bool qtMode)
-    : templateDir_(std::move(templateDir)), out_(out), qtMode_(qtMode)
-{
-}
+    : templateDir_(std::move(templateDir)), out_(out), qtMode_(qtMode) {}
 
-ui::DialogLog& Runner::Log() const
-{
+ui::DialogLog& Runner::Log() const {
     if (s_->host)
         return *s_->host;
     if (s_->qt)
@@ -260,8 +256,7 @@ ui::DialogLog& Runner::Log() const
 
 Runner::~Runner() = default;
 
-Totals Runner::RunFile(const std::string& path)
-{
+Totals Runner::RunFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         out_ << path << ": impossibile leggere lo script\n";
@@ -274,8 +269,7 @@ Totals Runner::RunFile(const std::string& path)
     return RunText(path, text.str());
 }
 
-Totals Runner::RunText(const std::string& name, const std::string& text)
-{
+Totals Runner::RunText(const std::string& name, const std::string& text) {
     s_ = std::make_unique<State>();
     s_->file = name;
     const text::RegionalSettings savedRegional = text::Regional();
@@ -291,8 +285,8 @@ Totals Runner::RunText(const std::string& name, const std::string& text)
             Execute(line);
         }
         if (s_->program && !s_->program->app.ModalStack().empty())
-            Stop("lo script finisce con la finestra " + s_->program->app.ModalStack().back()->Name() +
-                 " aperta");
+            Stop("lo script finisce con la finestra " +
+                 s_->program->app.ModalStack().back()->Name() + " aperta");
     } catch (const ScriptSyntaxError& e) {
         out_ << name << ":" << e.LineNumber() << ": errore: " << e.what() << "\n";
         s_->totals.error = true;
@@ -319,8 +313,7 @@ Totals Runner::RunText(const std::string& name, const std::string& text)
     return totals;
 }
 
-fs::path Runner::ProgramPath(const std::string& rel) const
-{
+fs::path Runner::ProgramPath(const std::string& rel) const {
     fs::path p(rel);
     if (p.is_absolute())
         return p;
@@ -329,16 +322,16 @@ fs::path Runner::ProgramPath(const std::string& rel) const
     return s_->dir / r;
 }
 
-void Runner::Pass() { ++s_->totals.passed; }
+void Runner::Pass() {
+    ++s_->totals.passed;
+}
 
-void Runner::Fail(int line, const std::string& expected, const std::string& got)
-{
+void Runner::Fail(int line, const std::string& expected, const std::string& got) {
     ++s_->totals.failed;
     out_ << s_->file << ":" << line << ": expected " << expected << ", got " << got << "\n";
 }
 
-void Runner::ReportUnansweredDialogs(int line)
-{
+void Runner::ReportUnansweredDialogs(int line) {
     if (!s_->host && !s_->qt)
         return;
     auto& dialogs = Log().Dialogs();
@@ -350,8 +343,7 @@ void Runner::ReportUnansweredDialogs(int line)
     }
 }
 
-void Runner::RunUntilClosed(Form& form)
-{
+void Runner::RunUntilClosed(Form& form) {
     auto open = [&] {
         if (form.ModalResult() != ui::mrNone || !form.Visible())
             return false;
@@ -368,8 +360,7 @@ void Runner::RunUntilClosed(Form& form)
 // A modal window under the real widgets runs inside a Qt event handler, which lets no
 // exception through: a script error there closes the window, is kept, and stops the script
 // once the action that opened the window returns.
-void Runner::RunModalInQt(Form& form)
-{
+void Runner::RunModalInQt(Form& form) {
     try {
         RunUntilClosed(form);
     } catch (const ScriptError& e) {
@@ -379,8 +370,7 @@ void Runner::RunModalInQt(Form& form)
     }
 }
 
-void Runner::RethrowPendingStop()
-{
+void Runner::RethrowPendingStop() {
     if (s_->pendingStop) {
         const std::string message = *s_->pendingStop;
         s_->pendingStop.reset();
@@ -390,8 +380,7 @@ void Runner::RethrowPendingStop()
 
 // The progress window processes events after each step: a STOP click the script placed
 // after step K is seen then, and its question answered ahead of the queued answers.
-void Runner::DeliverStop()
-{
+void Runner::DeliverStop() {
     report::TProgress* found = s_->program ? s_->program->app.Find<report::TProgress>() : nullptr;
     if (!s_->stopAt || !found)
         return;
@@ -407,8 +396,7 @@ void Runner::DeliverStop()
         progress.App().Dispatch([&] { progress.cmStop.UserClick(); });
 }
 
-void Runner::Execute(const Line& line)
-{
+void Runner::Execute(const Line& line) {
     const std::string& cmd = line.words[0].text;
     if (cmd == "locale" || cmd == "database" || cmd == "sql" || cmd == "file" || cmd == "remove" ||
         cmd == "pipe" || cmd == "start")
@@ -424,8 +412,7 @@ void Runner::Execute(const Line& line)
 
 // ---- set-up ----------------------------------------------------------------------------
 
-void Runner::Setup(const Line& line)
-{
+void Runner::Setup(const Line& line) {
     const auto& w = line.words;
     const std::string& cmd = w[0].text;
     auto arg = [&](size_t i) -> const std::string& {
@@ -445,7 +432,8 @@ void Runner::Setup(const Line& line)
         if (s_->started)
             Stop("'database' va dato prima di 'start'");
         if (arg(1) == "sample") {
-            fs::copy_file(templateDir_ / "Dati" / "Velcaro.db", db, fs::copy_options::overwrite_existing);
+            fs::copy_file(templateDir_ / "Dati" / "Velcaro.db", db,
+                          fs::copy_options::overwrite_existing);
         } else if (arg(1) == "empty") {
             tools::CreateEmptyDatabase(db.string());
         } else if (arg(1) == "none") {
@@ -503,8 +491,7 @@ void Runner::Setup(const Line& line)
 
 // ---- look-ups --------------------------------------------------------------------------
 
-Form* Runner::FindForm(const std::string& name) const
-{
+Form* Runner::FindForm(const std::string& name) const {
     if (!s_->program)
         Stop("il programma non è avviato ('start')");
     Form* f = s_->program->app.FindForm(name);
@@ -513,8 +500,7 @@ Form* Runner::FindForm(const std::string& name) const
     return f;
 }
 
-Control* Runner::FindControl(const std::string& reference) const
-{
+Control* Runner::FindControl(const std::string& reference) const {
     if (!s_->program)
         Stop("il programma non è avviato ('start')");
     const auto dot = reference.find('.');
@@ -534,8 +520,7 @@ Control* Runner::FindControl(const std::string& reference) const
     return c;
 }
 
-Control* Runner::FindEnabledControl(const std::string& reference) const
-{
+Control* Runner::FindEnabledControl(const std::string& reference) const {
     Control* c = FindControl(reference);
     // A user reaches only the controls of a window on screen, and while a modal window is
     // open only that window's.
@@ -544,7 +529,8 @@ Control* Runner::FindEnabledControl(const std::string& reference) const
         Stop("la finestra " + owner.Name() + " non è aperta");
     const auto& modal = owner.App().ModalStack();
     if (!modal.empty() && modal.back() != &owner)
-        Stop("la finestra " + owner.Name() + " è dietro la finestra modale " + modal.back()->Name());
+        Stop("la finestra " + owner.Name() + " è dietro la finestra modale " +
+             modal.back()->Name());
     if (!c->Enabled())
         Stop("il controllo " + c->Owner().Name() + "." + c->Name() + " è disattivato");
     // A control on a page behind another is out of reach, as on screen; a page's tab is
@@ -557,8 +543,7 @@ Control* Runner::FindEnabledControl(const std::string& reference) const
     return c;
 }
 
-store::Table* Runner::FindCursor(const std::string& reference) const
-{
+store::Table* Runner::FindCursor(const std::string& reference) const {
     if (!s_->program)
         Stop("il programma non è avviato ('start')");
     std::string name = reference;
@@ -570,8 +555,7 @@ store::Table* Runner::FindCursor(const std::string& reference) const
     return t;
 }
 
-store::DataSource* Runner::FindDataSource(const std::string& reference) const
-{
+store::DataSource* Runner::FindDataSource(const std::string& reference) const {
     if (!s_->program)
         Stop("il programma non è avviato ('start')");
     std::string name = reference;
@@ -582,8 +566,7 @@ store::DataSource* Runner::FindDataSource(const std::string& reference) const
 
 // ---- actions ---------------------------------------------------------------------------
 
-void Runner::Action(const Line& line)
-{
+void Runner::Action(const Line& line) {
     const auto& w = line.words;
     const std::string& cmd = w[0].text;
     auto arg = [&](size_t i) -> const std::string& {
@@ -846,8 +829,7 @@ void Runner::Action(const Line& line)
 }
 
 // The same commands as real input on the widgets.
-void Runner::QtAction(const Line& line, Control& c)
-{
+void Runner::QtAction(const Line& line, Control& c) {
     const auto& w = line.words;
     const std::string& cmd = w[0].text;
     auto arg = [&](size_t i) -> const std::string& {
@@ -890,8 +872,7 @@ void Runner::QtAction(const Line& line, Control& c)
 
 // ---- checks ----------------------------------------------------------------------------
 
-void Runner::Check(const Line& line)
-{
+void Runner::Check(const Line& line) {
     const auto& w = line.words;
     const int n = line.number;
     auto arg = [&](size_t i) -> const Word& {
@@ -956,7 +937,8 @@ void Runner::Check(const Line& line)
         }
         d->checked = true;
         const bool kindOk = kind == ui::DialogKindName(d->kind);
-        const bool textOk = contains ? d->text.find(textWanted) != std::string::npos : d->text == textWanted;
+        const bool textOk =
+            contains ? d->text.find(textWanted) != std::string::npos : d->text == textWanted;
         if (kindOk && textOk)
             Pass();
         else
@@ -983,7 +965,8 @@ void Runner::Check(const Line& line)
         if (expected == got)
             Pass();
         else
-            Fail(n, std::to_string(expected) + " records", std::to_string(got) + (t->Active() ? "" : " (closed)"));
+            Fail(n, std::to_string(expected) + " records",
+                 std::to_string(got) + (t->Active() ? "" : " (closed)"));
         return;
     }
     if (what == "rows") {
@@ -1186,8 +1169,9 @@ void Runner::Check(const Line& line)
             Control* c = FindControl(owner);
             const ui::Color color = c->GetColor();
             char hex[16];
-            std::snprintf(hex, sizeof hex, "#%02X%02X%02X", static_cast<unsigned>((color >> 16) & 0xFF),
-                          static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>(color & 0xFF));
+            std::snprintf(
+                hex, sizeof hex, "#%02X%02X%02X", static_cast<unsigned>((color >> 16) & 0xFF),
+                static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>(color & 0xFF));
             if (Lower(wanted) == Lower(*got) || (color >= 0 && Lower(wanted) == Lower(hex)))
                 Pass();
             else

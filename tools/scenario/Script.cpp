@@ -5,11 +5,12 @@
 namespace velcaro::scenario {
 
 namespace {
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 } // namespace
 
-std::vector<Line> ParseScript(const std::string& text)
-{
+std::vector<Line> ParseScript(const std::string& text) {
     std::vector<Line> lines;
     int number = 0;
     size_t pos = 0;
@@ -50,10 +51,18 @@ std::vector<Line> ParseScript(const std::string& text)
                     if (c == '\\' && i < raw.size()) {
                         const char e = raw[i++];
                         switch (e) {
-                        case 'r': w.text += '\r'; break;
-                        case 'n': w.text += '\n'; break;
-                        case '"': w.text += '"'; break;
-                        case '\\': w.text += '\\'; break;
+                        case 'r':
+                            w.text += '\r';
+                            break;
+                        case 'n':
+                            w.text += '\n';
+                            break;
+                        case '"':
+                            w.text += '"';
+                            break;
+                        case '\\':
+                            w.text += '\\';
+                            break;
                         default:
                             w.text += '\\';
                             w.text += e;

@@ -14,8 +14,8 @@ struct Word {
 };
 
 struct Line {
-    int number = 0;           // 1-based line in the file
-    std::vector<Word> words;  // never empty
+    int number = 0;          // 1-based line in the file
+    std::vector<Word> words; // never empty
 };
 
 class ScriptSyntaxError : public Error {

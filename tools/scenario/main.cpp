@@ -11,8 +11,7 @@
 #include <iostream>
 #include <memory>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     bool qtMode = false;
     int first = 1;
     if (argc > 1 && std::strcmp(argv[1], "--qt") == 0) {

@@ -12,13 +12,12 @@
 // about.png, splash.png, the catalogue windows (contenitori.png, contenitori_tabella.png,
 // contenitori_filtro.png, pallet.png, separatori.png, separatori_tabella.png, automezzi.png,
 // automezzi_tabella.png), the filter window (filtro.png), editor.png and editor_trova.png (the
-// text editor, a word found, the find dialog over it); and riepilogo.pdf, the PDF summary of that analysis
-// (tools/screenshot.sh makes pictures of its pages).
-// Run it under a display (xvfb-run) or
+// text editor, a word found, the find dialog over it); and riepilogo.pdf, the PDF summary of that
+// analysis (tools/screenshot.sh makes pictures of its pages). Run it under a display (xvfb-run) or
 // offscreen; QT_SCALE_FACTOR=1.5 shows the windows at 150 %.
 #include "app/Program.h"
-#include "app/StartupOrder.h"
 #include "app/ProgramViews.h"
+#include "app/StartupOrder.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/View.h"
 #include "platform/text/Regional.h"
@@ -29,10 +28,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QThread>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -46,8 +45,7 @@ using namespace velcaro;
 
 namespace {
 
-bool Save(QWidget* w, const fs::path& file)
-{
+bool Save(QWidget* w, const fs::path& file) {
     if (!w)
         return false;
     w->show();
@@ -61,8 +59,7 @@ bool Save(QWidget* w, const fs::path& file)
 // Inside the quantity window's modal loop: its picture with the first solution shown, then
 // one layer less written and top layers of a lower orientation added (the last-layer window
 // is pictured inside its own loop), the import, and the close.
-void WorkQuantityWindow(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
-{
+void WorkQuantityWindow(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok) {
     quantities::TfCalcoli& c = program.Window<velcaro::quantities::TfCalcoli>();
     quantities::TfUltimoStrato& u = program.Window<velcaro::quantities::TfUltimoStrato>();
     program.app.Dispatch([&] {
@@ -128,8 +125,7 @@ void WorkQuantityWindow(app::Program& program, qt::QtHost& host, const fs::path&
 
 // Inside the dislocation window's loop: the owner's sides chosen in order, the picture, OK.
 void WorkDislocation(app::Program& program, qt::QtHost& host, const fs::path& out, bool save,
-                     bool& ok)
-{
+                     bool& ok) {
     auto& d = program.Window<velcaro::stowage::TfDislocazione>();
     program.app.Dispatch([&] {
         d.cbFirstDimensionOwner.UserChoose(0);
@@ -143,8 +139,7 @@ void WorkDislocation(app::Program& program, qt::QtHost& host, const fs::path& ou
 // Inside the stowage window's loop: a wooden EUR pallet two layers high, the containers laid
 // on it and the pallets in the hold (each in the dislocation window), "CALCOLA" (its question
 // answered Yes), two pallets high, OK; the picture, then the close button.
-void WorkStowageWindow(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
-{
+void WorkStowageWindow(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok) {
     auto& s = program.Window<velcaro::stowage::TfStivaggio>();
     program.app.Dispatch([&] {
         s.rgConsiderarePallet.UserChoose(1);
@@ -167,11 +162,11 @@ void WorkStowageWindow(app::Program& program, qt::QtHost& host, const fs::path& 
 
 // The text editor with the container families open, "LEGNO" found with whole word, and the
 // find dialog over the window: the screen is taken, the dialog being a window of its own.
-bool PictureEditor(app::Program& program, qt::QtHost& host, const fs::path& out)
-{
+bool PictureEditor(app::Program& program, qt::QtHost& host, const fs::path& out) {
     editor::TfEditor& e = program.Window<velcaro::editor::TfEditor>();
     host.fileDialogHook = [&](const ui::FileDialogOptions&, bool) {
-        return std::optional<std::string>(program.app.ResolvePath("Testo\\Famiglie Contenitori.txt"));
+        return std::optional<std::string>(
+            program.app.ResolvePath("Testo\\Famiglie Contenitori.txt"));
     };
     e.Show();
     // What the user typed and ticked in the dialog is what it holds.
@@ -203,8 +198,8 @@ bool PictureEditor(app::Program& program, qt::QtHost& host, const fs::path& out)
     QCoreApplication::processEvents();
     const QRect area = w.united(dialog->frameGeometry());
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QPixmap shot = screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                                : QPixmap();
+    const QPixmap shot =
+        screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()) : QPixmap();
     const fs::path file = out / "editor_trova.png";
     const bool saved = !shot.isNull() && shot.save(QString::fromStdString(file.string()));
     std::cout << (saved ? "salvato " : "NON salvato ") << file.string() << "\n";
@@ -216,68 +211,76 @@ bool PictureEditor(app::Program& program, qt::QtHost& host, const fs::path& out)
 // the windows goes through the application's dispatcher, one user action at a time, so that
 // the views show it before a picture is taken.
 void InsideModal(app::Program& program, const std::function<void()>& open,
-                 const std::function<void()>& inside)
-{
+                 const std::function<void()>& inside) {
     QTimer::singleShot(300, inside);
     program.app.Dispatch(open);
 }
 
 // The catalogue windows, each on a record worth showing, with their grid page; the filter
 // window as the containers catalogue shows it, and the grid it leaves filtered.
-void WorkCatalogues(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
-{
+void WorkCatalogues(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok) {
     auto act = [&program](const std::function<void()>& action) { program.app.Dispatch(action); };
     auto& m = program.Window<velcaro::analysis::TMainForm>();
     auto& contenitori = program.Window<velcaro::catalogues::TfTabellaContenitori>();
     auto& filtro = program.Window<velcaro::catalogues::TfFiltraggioRicerche>();
-    InsideModal(program, [&] { m.sbContenitori.UserClick(); }, [&] {
-        act([&] { contenitori.Grid().UserClickRow(6); }); // 1200 × 800 × 975 mm
-        ok = Save(host.WindowOf(contenitori), out / "contenitori.png") && ok;
-        act([&] { contenitori.TablePage().UserClick(); });
-        ok = Save(host.WindowOf(contenitori), out / "contenitori_tabella.png") && ok;
-        InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); }, [&] {
-            act([&] { filtro.cbFiltroAttivo.UserSetChecked(true); });
-            act([&] { filtro.cbFiltraggioFamiglia.UserChoose("CASSETTA ODETTE"); });
-            ok = Save(host.WindowOf(filtro), out / "filtro.png") && ok;
-            act([&] { filtro.BitBtn3.UserClick(); });
+    InsideModal(
+        program, [&] { m.sbContenitori.UserClick(); },
+        [&] {
+            act([&] { contenitori.Grid().UserClickRow(6); }); // 1200 × 800 × 975 mm
+            ok = Save(host.WindowOf(contenitori), out / "contenitori.png") && ok;
+            act([&] { contenitori.TablePage().UserClick(); });
+            ok = Save(host.WindowOf(contenitori), out / "contenitori_tabella.png") && ok;
+            InsideModal(
+                program, [&] { contenitori.FilterButton()->UserClick(); },
+                [&] {
+                    act([&] { filtro.cbFiltroAttivo.UserSetChecked(true); });
+                    act([&] { filtro.cbFiltraggioFamiglia.UserChoose("CASSETTA ODETTE"); });
+                    ok = Save(host.WindowOf(filtro), out / "filtro.png") && ok;
+                    act([&] { filtro.BitBtn3.UserClick(); });
+                });
+            ok = Save(host.WindowOf(contenitori), out / "contenitori_filtro.png") && ok;
+            InsideModal(
+                program, [&] { contenitori.FilterButton()->UserClick(); },
+                [&] { act([&] { filtro.BitBtn2.UserClick(); }); });
+            act([&] { contenitori.CancelBtn.UserClick(); });
         });
-        ok = Save(host.WindowOf(contenitori), out / "contenitori_filtro.png") && ok;
-        InsideModal(program, [&] { contenitori.FilterButton()->UserClick(); },
-                    [&] { act([&] { filtro.BitBtn2.UserClick(); }); });
-        act([&] { contenitori.CancelBtn.UserClick(); });
-    });
     auto& pallet = program.Window<velcaro::catalogues::TfTabellaPallet>();
-    InsideModal(program, [&] { m.sbTabellaPallet.UserClick(); }, [&] {
-        ok = Save(host.WindowOf(pallet), out / "pallet.png") && ok;
-        act([&] { pallet.CancelBtn.UserClick(); });
-    });
-    auto& separatori = program.Window<velcaro::catalogues::TfTabellaSeparatori>();
-    InsideModal(program, [&] { m.sbSeparatori.UserClick(); }, [&] {
-        act([&] { separatori.Grid().UserClickRow(2); });
-        ok = Save(host.WindowOf(separatori), out / "separatori.png") && ok;
-        act([&] { separatori.TablePage().UserClick(); });
-        ok = Save(host.WindowOf(separatori), out / "separatori_tabella.png") && ok;
-        act([&] { separatori.CancelBtn.UserClick(); });
-    });
-    auto& automezzi = program.Window<velcaro::catalogues::TfAutomezzi>();
-    InsideModal(program, [&] { m.sbAutomezzi.UserClick(); }, [&] {
-        // A description being changed: the status bar tells.
-        act([&] {
-            dynamic_cast<ui::DBEdit&>(*automezzi.FindControl("dbeDescrizione"))
-                .UserType("Semirimorchio telonato ribassato");
+    InsideModal(
+        program, [&] { m.sbTabellaPallet.UserClick(); },
+        [&] {
+            ok = Save(host.WindowOf(pallet), out / "pallet.png") && ok;
+            act([&] { pallet.CancelBtn.UserClick(); });
         });
-        ok = Save(host.WindowOf(automezzi), out / "automezzi.png") && ok;
-        act([&] { automezzi.TablePage().UserClick(); });
-        ok = Save(host.WindowOf(automezzi), out / "automezzi_tabella.png") && ok;
-        act([&] { automezzi.CancelBtn.UserClick(); });
-    });
+    auto& separatori = program.Window<velcaro::catalogues::TfTabellaSeparatori>();
+    InsideModal(
+        program, [&] { m.sbSeparatori.UserClick(); },
+        [&] {
+            act([&] { separatori.Grid().UserClickRow(2); });
+            ok = Save(host.WindowOf(separatori), out / "separatori.png") && ok;
+            act([&] { separatori.TablePage().UserClick(); });
+            ok = Save(host.WindowOf(separatori), out / "separatori_tabella.png") && ok;
+            act([&] { separatori.CancelBtn.UserClick(); });
+        });
+    auto& automezzi = program.Window<velcaro::catalogues::TfAutomezzi>();
+    InsideModal(
+        program, [&] { m.sbAutomezzi.UserClick(); },
+        [&] {
+            // A description being changed: the status bar tells.
+            act([&] {
+                dynamic_cast<ui::DBEdit&>(*automezzi.FindControl("dbeDescrizione"))
+                    .UserType("Semirimorchio telonato ribassato");
+            });
+            ok = Save(host.WindowOf(automezzi), out / "automezzi.png") && ok;
+            act([&] { automezzi.TablePage().UserClick(); });
+            ok = Save(host.WindowOf(automezzi), out / "automezzi_tabella.png") && ok;
+            act([&] { automezzi.CancelBtn.UserClick(); });
+        });
 }
 
 // Inside the stowage window's loop: a wooden EUR pallet, the pallets in the hold asked with
 // "Si" to saturate the floor; the picture of the dislocation window showing the pattern, its
 // OK, then the close button.
-void WorkSaturation(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok)
-{
+void WorkSaturation(app::Program& program, qt::QtHost& host, const fs::path& out, bool& ok) {
     auto& s = program.Window<velcaro::stowage::TfStivaggio>();
     auto& d = program.Window<velcaro::stowage::TfDislocazione>();
     program.app.Dispatch([&] {
@@ -296,15 +299,15 @@ void WorkSaturation(app::Program& program, qt::QtHost& host, const fs::path& out
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     if (argc < 2) {
         std::cerr << "uso: velcaro-screenshot CARTELLA_USCITA [CARTELLA_PROGRAMMA]\n";
         return 2;
     }
     const fs::path out = argv[1];
-    const fs::path programDir = argc > 2 ? fs::path(argv[2]) : fs::path(VELCARO_PROGRAM_DIR_DEFAULT);
+    const fs::path programDir =
+        argc > 2 ? fs::path(argv[2]) : fs::path(VELCARO_PROGRAM_DIR_DEFAULT);
     fs::create_directories(out);
     text::SetRegional(text::RegionalSettings::Italian());
 
@@ -345,9 +348,7 @@ int main(int argc, char** argv)
         // "Calcola" shows the quantity window modally: the pictures are taken from inside its
         // loop, and the window is then worked as a user would and closed.
         QTimer::singleShot(300, [&] { WorkQuantityWindow(program, host, out, ok); });
-        program.app.Dispatch([&] {
-            m.bbCalcoli.UserClick();
-        });
+        program.app.Dispatch([&] { m.bbCalcoli.UserClick(); });
         // The stowage with a pallet, confirmed: the main window then shows its totals.
         QTimer::singleShot(300, [&] { WorkStowageWindow(program, host, out, ok); });
         program.app.Dispatch([&] { m.sbMezzo.UserClick(); });
@@ -366,12 +367,18 @@ int main(int argc, char** argv)
         program.Window<velcaro::analysis::TAboutBox>().Show();
         // The transport cost and progress windows as they first appear.
         program.Window<velcaro::stowage::TfCostoTrasporto>().Show();
-        ok = Save(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>()), out / "costo.png") && ok;
+        ok = Save(host.WindowOf(program.Window<velcaro::stowage::TfCostoTrasporto>()),
+                  out / "costo.png") &&
+             ok;
         program.Window<velcaro::stowage::TfCostoTrasporto>().Hide();
         program.Window<velcaro::report::TProgress>().Show();
-        ok = Save(host.WindowOf(program.Window<velcaro::report::TProgress>()), out / "progress.png") && ok;
+        ok = Save(host.WindowOf(program.Window<velcaro::report::TProgress>()),
+                  out / "progress.png") &&
+             ok;
         program.Window<velcaro::report::TProgress>().Hide();
-        ok = Save(views.WindowOf(program.Window<velcaro::analysis::TAboutBox>()), out / "about.png") && ok;
+        ok = Save(views.WindowOf(program.Window<velcaro::analysis::TAboutBox>()),
+                  out / "about.png") &&
+             ok;
         program.Window<velcaro::analysis::TAboutBox>().Hide();
         ok = PictureEditor(program, host, out) && ok;
         WorkCatalogues(program, host, out, ok);
