@@ -5,7 +5,9 @@
 // widget with its signals blocked, user actions go through the model's User* members inside
 // the application's dispatcher (an exception becomes an error box, never reaches Qt).
 //
-// Widget classes per control kind are those of docs/ui-conventions.md. An Image's label
+// What differs between control kinds (the widget classes that show them, see
+// docs/ui-conventions.md; how the user's signals reach the model; how the model is shown)
+// lives in one adapter per kind (BinderKinds.h); the binder does what is common. An Image's label
 // stretches the picture when its scaledContents is set, or scales it keeping the aspect
 // ratio when it carries the dynamic property "proportional" = true; otherwise the picture
 // shows at its own size.
@@ -33,6 +35,7 @@ namespace velcaro::qt {
 
 class GridModel;
 class CursorRowsModel;
+class KindAdapter;
 
 class Binder : public QObject {
     Q_OBJECT
@@ -62,8 +65,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class KindAdapter; // each control kind's part of binding (BinderKinds.h)
+
     struct Entry {
         ui::Control* control = nullptr;
+        const KindAdapter* kind = nullptr; // the adapter of the control's kind
         QPointer<QWidget> widget;
         std::vector<QPointer<QAbstractButton>> parts; // radio or navigator buttons
         std::vector<int> partIds;                     // navigator: the NavButton of each part
@@ -87,24 +93,11 @@ private:
     void RefreshForm();
     void ShowHeld();
 
-    void Connect(Entry& e);
     void InstallFilter(Entry& e, QObject* object);
     void Sync(Entry& e);
     void SyncCommon(Entry& e);
-    void SyncKind(Entry& e);
-    void SyncRadios(Entry& e);
-    void SyncNavigator(Entry& e);
-    void PlaceInTabOrder(QWidget* box, const std::vector<QPointer<QAbstractButton>>& parts);
-    void SyncLookupList(Entry& e);
-    void SyncStatusBar(Entry& e);
-    void SyncImage(Entry& e);
     void SyncForm();
     void SyncFocus(bool force);
-    void ConnectMemoSelection(Entry& e, QPlainTextEdit* pe);
-    void SyncMemoSelection(Entry& e);
-    void SyncMenuBar(Entry& e);
-    QAction* MakeMenuAction(ui::MenuItem& item, QWidget* parent);
-    void SyncMenuItem(ui::MenuItem& item, const ui::MainMenu& bar, QWidget* barWidget);
     void Typing(Entry& e, const std::function<void()>& action);
     void CommitDataEdit(Entry& e);
     void CommitPending();

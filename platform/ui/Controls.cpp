@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/text/Codepage.h"
+#include "platform/text/Conversions.h"
 #include "platform/text/Lines.h"
 
 #include "platform/Error.h"
@@ -191,6 +192,39 @@ void Control::UserClick() {
         OnClick();
 }
 
+UserOutcome Control::UserTypeText(const std::string&) {
+    return UserOutcome::Refused;
+}
+UserOutcome Control::UserTick(bool) {
+    return UserOutcome::Refused;
+}
+UserOutcome Control::UserChooseItem(const ItemName&) {
+    return UserOutcome::Refused;
+}
+UserOutcome Control::UserDropDownList() {
+    return UserOutcome::Refused;
+}
+
+std::optional<int> PlaceOf(const ItemName& item, const std::vector<std::string>& names) {
+    if (item.index)
+        return *item.index >= 0 && static_cast<std::size_t>(*item.index) < names.size()
+                   ? item.index
+                   : std::nullopt;
+    const auto it = std::find(names.begin(), names.end(), item.text);
+    if (it == names.end())
+        return std::nullopt;
+    return static_cast<int>(it - names.begin());
+}
+
+UserOutcome ChooseAmong(const ItemName& item, const std::vector<std::string>& names,
+                        const std::function<void(int)>& choose) {
+    const auto place = PlaceOf(item, names);
+    if (!place)
+        return UserOutcome::NoSuchItem;
+    choose(*place);
+    return UserOutcome::Done;
+}
+
 // ---- simple controls -------------------------------------------------------------------
 
 Label::Label(Form& f, std::string name, std::string caption)
@@ -276,6 +310,11 @@ void Edit::UserType(const std::string& text) {
     if (maxLength_ > 0 && static_cast<int>(t.size()) > maxLength_)
         t.resize(static_cast<size_t>(maxLength_));
     SetText(std::move(t));
+}
+
+UserOutcome Edit::UserTypeText(const std::string& text) {
+    UserType(text);
+    return UserOutcome::Done;
 }
 
 // ---- MaskEdit --------------------------------------------------------------------------
@@ -467,6 +506,14 @@ void SpinEdit::UserSetValue(int v) {
     SetValue(v);
 }
 
+UserOutcome SpinEdit::UserTypeText(const std::string& text) {
+    std::int32_t v = 0;
+    if (!text::TryStrToInt(text, v))
+        return UserOutcome::Refused;
+    UserSetValue(v);
+    return UserOutcome::Done;
+}
+
 // ---- lists -----------------------------------------------------------------------------
 
 ListControl::ListControl(Form& f, std::string name, ControlKind kind)
@@ -589,6 +636,22 @@ void ComboBox::UserType(const std::string& text) {
         OnChange();
 }
 
+UserOutcome ComboBox::UserTypeText(const std::string& text) {
+    UserType(text);
+    return UserOutcome::Done;
+}
+
+UserOutcome ComboBox::UserChooseItem(const ItemName& item) {
+    // The list may be filled as it opens: the item is looked up then.
+    const bool found = item.index ? UserChoose(*item.index) : UserChoose(item.text);
+    return found ? UserOutcome::Done : UserOutcome::NoSuchItem;
+}
+
+UserOutcome ComboBox::UserDropDownList() {
+    UserDropDown();
+    return UserOutcome::Done;
+}
+
 RadioGroup::RadioGroup(Form& f, std::string name, std::string caption,
                        std::vector<std::string> items, int columns)
     : ListControl(f, std::move(name), ControlKind::RadioGroup), columns_(columns) {
@@ -608,6 +671,10 @@ void RadioGroup::UserChoose(int index) {
     SetItemIndex(index);
     if (OnClick)
         OnClick();
+}
+
+UserOutcome RadioGroup::UserChooseItem(const ItemName& item) {
+    return ChooseAmong(item, Items(), [this](int i) { UserChoose(i); });
 }
 
 CheckBox::CheckBox(Form& f, std::string name, std::string caption)
@@ -634,6 +701,11 @@ std::optional<std::string> CheckBox::Property(const std::string& name) const {
 void CheckBox::UserSetChecked(bool v) {
     Owner().FocusControl(this);
     SetChecked(v);
+}
+
+UserOutcome CheckBox::UserTick(bool checked) {
+    UserSetChecked(checked);
+    return UserOutcome::Done;
 }
 
 // ---- Gauge, Image, StatusBar, Memo, ListView ----------------------------------------------
@@ -739,6 +811,11 @@ void Memo::UserType(const std::string& text) {
     Changed();
     if (changed && OnChange)
         OnChange();
+}
+
+UserOutcome Memo::UserTypeText(const std::string& text) {
+    UserType(text);
+    return UserOutcome::Done;
 }
 
 void Memo::SetSelection(std::size_t start, std::size_t length) {
@@ -914,6 +991,13 @@ void ListView::UserSelect(int row) {
         OnChange();
 }
 
+UserOutcome ListView::UserChooseItem(const ItemName& item) {
+    std::vector<std::string> captions;
+    for (const auto& r : rows_)
+        captions.push_back(r.empty() ? std::string() : r[0]);
+    return ChooseAmong(item, captions, [this](int i) { UserSelect(i); });
+}
+
 // ---- PageControl, TabSheet ------------------------------------------------------------------
 
 PageControl::PageControl(Form& f, std::string name)
@@ -968,6 +1052,13 @@ void PageControl::UserChoose(int index) {
                     ".");
     if (pages_[static_cast<size_t>(index)]->Enabled())
         SetActivePageIndex(index);
+}
+
+UserOutcome PageControl::UserChooseItem(const ItemName& item) {
+    std::vector<std::string> captions;
+    for (const TabSheet* page : pages_)
+        captions.push_back(page->Caption());
+    return ChooseAmong(item, captions, [this](int i) { UserChoose(i); });
 }
 
 TabSheet::TabSheet(PageControl& pages, std::string name, std::string caption)

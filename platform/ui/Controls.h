@@ -69,6 +69,19 @@ const char* KindName(ControlKind k);
 
 using NotifyEvent = std::function<void()>;
 
+// What became of a user action asked of a control by its kind-neutral verb (see Control):
+// done; refused, the control's kind having no such action; or the list has no item of that
+// name or place. A refused action leaves the control as it was.
+enum class UserOutcome { Done, Refused, NoSuchItem };
+
+// An item of a list as the user names it: by the text it shows or, with `index`, by its
+// place from 0. The items are a list's entries, a radio group's buttons, a page control's
+// page captions, a grid's column titles, a list view's row captions.
+struct ItemName {
+    std::string text;
+    std::optional<int> index;
+};
+
 class Control {
 public:
     Control(Form& owner, std::string name, ControlKind kind);
@@ -119,6 +132,12 @@ public:
 
     // User actions (views and scenario runner).
     virtual void UserClick();
+    // The same for every kind: the scenario runner asks these without knowing the kind, and
+    // each kind does what the user's action on it does (the kind's own User* members).
+    virtual UserOutcome UserTypeText(const std::string& text); // the whole text replaced
+    virtual UserOutcome UserTick(bool checked);
+    virtual UserOutcome UserChooseItem(const ItemName& item); // open, pick, close
+    virtual UserOutcome UserDropDownList();                   // open and close, no choice
 
 protected:
     void Changed();
@@ -200,6 +219,7 @@ public:
     std::optional<std::string> Property(const std::string& name) const override;
     // The user replaces the whole text, as typing does.
     virtual void UserType(const std::string& text);
+    UserOutcome UserTypeText(const std::string& text) override;
 
     NotifyEvent OnChange;
 
@@ -224,6 +244,13 @@ public:
 private:
     std::string mask_;
 };
+
+// The place of `item` among `names`: its index when it is within them, else the first
+// name equal to its text; nullopt when there is none.
+std::optional<int> PlaceOf(const ItemName& item, const std::vector<std::string>& names);
+// Runs `choose` with that place, or says there is none.
+UserOutcome ChooseAmong(const ItemName& item, const std::vector<std::string>& names,
+                        const std::function<void(int)>& choose);
 
 // Places typed characters into the positions of a mask such as "!99999;1;_".
 // Characters a position does not accept are skipped; free positions become blanks.
@@ -250,6 +277,8 @@ public:
     void UserSpinUp();
     void UserSpinDown();
     void UserSetValue(int v);
+    // Typing a whole number sets it; any other text is not taken.
+    UserOutcome UserTypeText(const std::string& text) override;
 
     NotifyEvent OnChange;
 
@@ -298,6 +327,9 @@ public:
     void UserOpen();
     bool UserPick(int index);
     void UserCloseUp();
+    UserOutcome UserTypeText(const std::string& text) override;
+    UserOutcome UserChooseItem(const ItemName& item) override;
+    UserOutcome UserDropDownList() override;
 
     NotifyEvent OnChange;
     NotifyEvent OnDropDown;
@@ -316,6 +348,7 @@ public:
     int Columns() const { return columns_; }
     std::string Text() const override;
     void UserChoose(int index); // OnClick when the choice changes
+    UserOutcome UserChooseItem(const ItemName& item) override;
 
 private:
     int columns_;
@@ -328,6 +361,7 @@ public:
     void SetChecked(bool v); // from the program: OnClick runs when the state changes
     std::optional<std::string> Property(const std::string& name) const override;
     void UserSetChecked(bool v);
+    UserOutcome UserTick(bool checked) override;
 
 private:
     bool checked_ = false;
@@ -391,6 +425,7 @@ public:
     std::optional<std::string> Property(const std::string& name) const override;
     // The user clicks the tab of page index.
     void UserChoose(int index);
+    UserOutcome UserChooseItem(const ItemName& item) override; // by a page's caption
 
     NotifyEvent OnChange;
 
@@ -458,6 +493,7 @@ public:
     void SetModified(bool v) { modified_ = v; }
     // The user replaces the whole text, as typing does: modified, the caret after the text.
     void UserType(const std::string& text);
+    UserOutcome UserTypeText(const std::string& text) override;
 
     std::size_t SelStart() const { return selStart_; }
     std::size_t SelLength() const { return selLength_; }
@@ -546,6 +582,7 @@ public:
     void SetSelected(int i);
     std::string Text() const override;
     void UserSelect(int row);
+    UserOutcome UserChooseItem(const ItemName& item) override; // by a row's caption
 
     NotifyEvent OnChange;
 

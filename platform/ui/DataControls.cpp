@@ -110,6 +110,11 @@ void DBEdit::UserType(const std::string& text) {
     RequireField(t, field_).SetAsString(text);
 }
 
+UserOutcome DBEdit::UserTypeText(const std::string& text) {
+    UserType(text);
+    return UserOutcome::Done;
+}
+
 // ---- DBMemo ------------------------------------------------------------------------------
 
 DBMemo::DBMemo(Form& f, std::string name, store::DataSource* ds, std::string dataField)
@@ -133,6 +138,11 @@ void DBMemo::UserType(const std::string& text) {
     store::Table& t = *link_.DataSet();
     StartEditing(t);
     RequireField(t, field_).SetAsString(text);
+}
+
+UserOutcome DBMemo::UserTypeText(const std::string& text) {
+    UserType(text);
+    return UserOutcome::Done;
 }
 
 // ---- DBGrid ------------------------------------------------------------------------------
@@ -218,6 +228,19 @@ void DBGrid::UserType(const std::string& text) {
     store::Table& t = *link_.DataSet();
     StartEditing(t);
     RequireField(t, columns_[static_cast<size_t>(selectedIndex_)].field).SetAsString(text);
+}
+
+UserOutcome DBGrid::UserTypeText(const std::string& text) {
+    UserType(text);
+    return UserOutcome::Done;
+}
+
+UserOutcome DBGrid::UserChooseItem(const ItemName& item) {
+    // A grid's item is a column: its cell on the current row is clicked.
+    std::vector<std::string> titles;
+    for (const GridColumn& col : columns_)
+        titles.push_back(col.title.empty() ? col.field : col.title);
+    return ChooseAmong(item, titles, [this](int i) { UserSelectColumn(i); });
 }
 
 int DBGrid::CurrentRow() const {
@@ -516,6 +539,23 @@ void DBLookupComboBox::UserCloseUp() {
         OnCloseUp();
 }
 
+UserOutcome DBLookupComboBox::UserChooseItem(const ItemName& item) {
+    // Its records are read here, as the list opens: a store error is the program's own. A
+    // place needs no texts read.
+    if (item.index) {
+        if (*item.index < 0 || *item.index >= RowCount())
+            return UserOutcome::NoSuchItem;
+        UserChoose(*item.index);
+        return UserOutcome::Done;
+    }
+    return ChooseAmong(item, Items(), [this](int i) { UserChoose(i); });
+}
+
+UserOutcome DBLookupComboBox::UserDropDownList() {
+    UserDropDown();
+    return UserOutcome::Done;
+}
+
 void DBLookupComboBox::UserChoose(const std::string& keyValue) {
     const int index = IndexOfKey(keyValue);
     if (index < 0)
@@ -563,6 +603,17 @@ void DBComboBox::UserType(const std::string& text) {
     RequireField(t, field_).SetAsString(text);
     if (OnChange)
         OnChange();
+}
+
+UserOutcome DBComboBox::UserTypeText(const std::string& text) {
+    if (!freeText_)
+        return UserOutcome::Refused;
+    UserType(text);
+    return UserOutcome::Done;
+}
+
+UserOutcome DBComboBox::UserChooseItem(const ItemName& item) {
+    return ChooseAmong(item, Items(), [this](int i) { UserChoose(i); });
 }
 
 void DBComboBox::UserChoose(int index) {
@@ -616,6 +667,10 @@ void DBRadioGroup::UserChoose(int index) {
     RequireField(t, field_).SetAsString(values_[static_cast<size_t>(index)]);
     if (OnClick)
         OnClick();
+}
+
+UserOutcome DBRadioGroup::UserChooseItem(const ItemName& item) {
+    return ChooseAmong(item, Items(), [this](int i) { UserChoose(i); });
 }
 
 } // namespace velcaro::ui

@@ -42,6 +42,7 @@ public:
     std::optional<std::string> Property(const std::string& name) const override;
     // Typing puts the cursor into editing and writes the field, as the user's keys do.
     void UserType(const std::string& text);
+    UserOutcome UserTypeText(const std::string& text) override;
 
     NotifyEvent OnChange;
 
@@ -58,6 +59,7 @@ public:
     DBMemo(Form& f, std::string name, store::DataSource* ds, std::string dataField);
     std::string Text() const override;
     void UserType(const std::string& text);
+    UserOutcome UserTypeText(const std::string& text) override;
 
 private:
     DataLink link_;
@@ -104,6 +106,8 @@ public:
     // Types into the selected cell: the cursor goes into editing and the field takes the
     // text, as a data edit does. A read-only grid, or a cell that takes no typing, ignores it.
     void UserType(const std::string& text);
+    UserOutcome UserTypeText(const std::string& text) override;
+    UserOutcome UserChooseItem(const ItemName& item) override; // a column, by its title
 
 private:
     DataLink link_;
@@ -179,6 +183,8 @@ public:
     void UserOpen();
     void UserPick(int index);
     void UserCloseUp();
+    UserOutcome UserChooseItem(const ItemName& item) override;
+    UserOutcome UserDropDownList() override;
 
     NotifyEvent OnDropDown;
     NotifyEvent OnCloseUp;
@@ -208,6 +214,8 @@ public:
     // Typing into a free-text list: the cursor goes into editing and the field takes the
     // text. Throws for a pick-only list.
     void UserType(const std::string& text);
+    UserOutcome UserTypeText(const std::string& text) override; // free-text lists only
+    UserOutcome UserChooseItem(const ItemName& item) override;
 
     NotifyEvent OnChange;
 
@@ -225,6 +233,7 @@ public:
     int Columns() const { return columns_; }
     std::string Text() const override;
     void UserChoose(int index);
+    UserOutcome UserChooseItem(const ItemName& item) override;
 
 private:
     void Follow();

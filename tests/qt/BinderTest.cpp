@@ -411,14 +411,19 @@ TEST_F(BinderTest, TheModelBoundsWhatTheUserSpins) {
     EXPECT_EQ(sb->value(), 10) << "widget left showing a value the model refused";
 }
 
+// The mask is the model's only: one set on the widget (the fixture sets "99999;_") is
+// dropped, and the model places the keys.
 TEST_F(BinderTest, MaskedEditKeepsThePositionsOfTheMask) {
     auto* le = Widget<QLineEdit>(form.meCodice);
+    EXPECT_TRUE(le->inputMask().isEmpty());
     le->setFocus();
     le->home(false);
     QTest::keyClicks(le, "12");
     EXPECT_EQ(form.meCodice.Text(), "12   ");
+    EXPECT_EQ(le->text(), QStringLiteral("12   "));
+    EXPECT_EQ(le->cursorPosition(), 2);
     form.meCodice.SetText("345");
-    EXPECT_EQ(le->text(), QStringLiteral("345"));
+    EXPECT_EQ(le->text(), QStringLiteral("345  "));
     EXPECT_EQ(form.meCodice.Text(), "345  ");
 }
 

@@ -292,5 +292,54 @@ TEST_F(Fixture, MemoCaretFollowsTheTextAsTheWidgetCountsIt) {
         EXPECT_EQ(MemoLength(c.text), c.units) << c.name;
 }
 
+// The kind-neutral actions: each kind does the ones it has, as its own User* members do, and
+// refuses the others leaving the control as it was; a list without the item named says so.
+TEST_F(Fixture, UserActionsByVerbDoWhatEachKindHas) {
+    Edit edit(form, "eProva");
+    SpinEdit spin(form, "seProva");
+    CheckBox check(form, "cbProva", "Spunta");
+    ComboBox combo(form, "cbLista");
+    combo.SetItems({"CARTONE", "LEGNO"});
+    RadioGroup radios(form, "rgProva", "Scelta", {"No", "Si"});
+    Label label(form, "lProva", "Etichetta");
+    ListView rows(form, "lvProva");
+    rows.SetRows({{"primo", "1"}, {"secondo", "2"}});
+    int clicks = 0;
+    radios.OnClick = [&] { ++clicks; };
+
+    using O = UserOutcome;
+    EXPECT_EQ(edit.UserTypeText("1200"), O::Done);
+    EXPECT_EQ(edit.Text(), "1200");
+    EXPECT_EQ(spin.UserTypeText("7"), O::Done);
+    EXPECT_EQ(spin.Value(), 7);
+    EXPECT_EQ(spin.UserTypeText("sette"), O::Refused);
+    EXPECT_EQ(spin.Value(), 7);
+    EXPECT_EQ(check.UserTick(true), O::Done);
+    EXPECT_TRUE(check.Checked());
+    EXPECT_EQ(combo.UserChooseItem({"LEGNO", std::nullopt}), O::Done);
+    EXPECT_EQ(combo.Text(), "LEGNO");
+    EXPECT_EQ(combo.UserChooseItem({"#0", 0}), O::Done);
+    EXPECT_EQ(combo.Text(), "CARTONE");
+    EXPECT_EQ(combo.UserChooseItem({"FERRO", std::nullopt}), O::NoSuchItem);
+    EXPECT_EQ(combo.Text(), "CARTONE");
+    EXPECT_EQ(radios.UserChooseItem({"Si", std::nullopt}), O::Done);
+    EXPECT_EQ(radios.ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(radios.UserChooseItem({"#2", 2}), O::NoSuchItem) << "past the last button";
+    EXPECT_EQ(radios.UserChooseItem({"#-1", -1}), O::NoSuchItem);
+    EXPECT_EQ(radios.ItemIndex(), 1);
+    EXPECT_EQ(rows.UserChooseItem({"secondo", std::nullopt}), O::Done);
+    EXPECT_EQ(rows.Selected(), 1);
+
+    // What a kind does not have.
+    EXPECT_EQ(label.UserTypeText("x"), O::Refused);
+    EXPECT_EQ(label.Caption(), "Etichetta");
+    EXPECT_EQ(edit.UserTick(true), O::Refused);
+    EXPECT_EQ(edit.UserChooseItem({"x", std::nullopt}), O::Refused);
+    EXPECT_EQ(check.UserDropDownList(), O::Refused);
+    EXPECT_EQ(radios.UserTypeText("Si"), O::Refused);
+    EXPECT_EQ(combo.UserDropDownList(), O::Done);
+}
+
 } // namespace
 } // namespace velcaro::ui

@@ -178,6 +178,17 @@ std::optional<ui::DialogButton> ButtonByName(const std::string& n) {
     return std::nullopt;
 }
 
+// The words of a line by place, for the commands' arguments; a line too short stops the
+// script naming its command.
+struct Args {
+    const Line& line;
+    const std::string& operator()(size_t i) const {
+        if (i >= line.words.size())
+            Stop("argomento mancante per '" + line.words[0].text + "'");
+        return line.words[i].text;
+    }
+};
+
 int ToInt(const std::string& s) {
     std::int32_t v = 0;
     if (!text::TryStrToInt(s, v))
@@ -415,11 +426,7 @@ void Runner::Execute(const Line& line) {
 void Runner::Setup(const Line& line) {
     const auto& w = line.words;
     const std::string& cmd = w[0].text;
-    auto arg = [&](size_t i) -> const std::string& {
-        if (i >= w.size())
-            Stop("argomento mancante per '" + cmd + "'");
-        return w[i].text;
-    };
+    const Args arg{line};
     const fs::path db = s_->dir / "Dati" / "Velcaro.db";
     if (cmd == "locale") {
         if (arg(1) == "it")
@@ -569,11 +576,7 @@ store::DataSource* Runner::FindDataSource(const std::string& reference) const {
 void Runner::Action(const Line& line) {
     const auto& w = line.words;
     const std::string& cmd = w[0].text;
-    auto arg = [&](size_t i) -> const std::string& {
-        if (i >= w.size())
-            Stop("argomento mancante per '" + cmd + "'");
-        return w[i].text;
-    };
+    const Args arg{line};
     auto dispatch = [&](const std::function<void()>& f) { s_->program->app.Dispatch(f); };
 
     if (cmd == "answer") {
@@ -687,26 +690,17 @@ void Runner::Action(const Line& line) {
         QtAction(line, *c);
         return;
     }
+    // The outcome of the kind-neutral actions; an action the program's own error stopped
+    // (a box shown) counts as done.
+    auto act = [&](const std::function<ui::UserOutcome()>& action) {
+        ui::UserOutcome outcome = ui::UserOutcome::Done;
+        dispatch([&] { outcome = action(); });
+        return outcome;
+    };
     if (cmd == "type") {
         const std::string t = arg(2);
-        if (auto* e = dynamic_cast<ui::Edit*>(c))
-            dispatch([&] { e->UserType(t); });
-        else if (auto* m = dynamic_cast<ui::Memo*>(c))
-            dispatch([&] { m->UserType(t); });
-        else if (auto* d = dynamic_cast<ui::DBEdit*>(c))
-            dispatch([&] { d->UserType(t); });
-        else if (auto* dm = dynamic_cast<ui::DBMemo*>(c))
-            dispatch([&] { dm->UserType(t); });
-        else if (auto* cb = dynamic_cast<ui::ComboBox*>(c))
-            dispatch([&] { cb->UserType(t); });
-        else if (auto* dcb = dynamic_cast<ui::DBComboBox*>(c); dcb && dcb->FreeText())
-            dispatch([&] { dcb->UserType(t); });
-        else if (auto* grid = dynamic_cast<ui::DBGrid*>(c))
-            dispatch([&] { grid->UserType(t); });
-        else if (auto* se = dynamic_cast<ui::SpinEdit*>(c))
-            dispatch([&] { se->UserSetValue(ToInt(t)); });
-        else
-            Stop("non si può scrivere in " + c->Name());
+        if (act([&] { return c->UserTypeText(t); }) == ui::UserOutcome::Refused)
+            Stop("non si può scrivere in " + c->Name() + ": " + Quote(t));
     } else if (cmd == "focus") {
         dispatch([&] { c->Owner().FocusControl(c); });
     } else if (cmd == "leave") {
@@ -718,78 +712,26 @@ void Runner::Action(const Line& line) {
     } else if (cmd == "click") {
         dispatch([&] { c->UserClick(); });
     } else if (cmd == "tick" || cmd == "untick") {
-        auto* cb = dynamic_cast<ui::CheckBox*>(c);
-        if (!cb)
-            Stop(c->Name() + " non è una casella di spunta");
         const bool v = cmd == "tick";
-        dispatch([&] { cb->UserSetChecked(v); });
+        if (act([&] { return c->UserTick(v); }) == ui::UserOutcome::Refused)
+            Stop(c->Name() + " non è una casella di spunta");
     } else if (cmd == "choose") {
         if (w.size() < 3)
             Stop("'choose' senza elemento");
         const Word& item = w[2];
-        const bool byIndex = !item.quoted && !item.text.empty() && item.text[0] == '#';
-        auto indexIn = [&](const std::vector<std::string>& items) {
-            if (byIndex)
-                return ToInt(item.text.substr(1));
-            auto it = std::find(items.begin(), items.end(), item.text);
-            if (it == items.end())
-                Stop(c->Name() + " non ha l'elemento " + Quote(item.text));
-            return static_cast<int>(it - items.begin());
-        };
-        if (auto* cb = dynamic_cast<ui::ComboBox*>(c)) {
-            // The list may be filled as it opens: the item is looked up then.
-            bool found = true;
-            if (byIndex)
-                dispatch([&] { found = cb->UserChoose(ToInt(item.text.substr(1))); });
-            else
-                dispatch([&] { found = cb->UserChoose(item.text); });
-            if (!found)
-                Stop(c->Name() + " non ha l'elemento " + Quote(item.text));
-        } else if (auto* rg = dynamic_cast<ui::RadioGroup*>(c)) {
-            const int i = indexIn(rg->Items());
-            if (i < 0 || i >= static_cast<int>(rg->Items().size()))
-                Stop(c->Name() + " non ha l'elemento " + item.text);
-            dispatch([&] { rg->UserChoose(i); });
-        } else if (auto* lk = dynamic_cast<ui::DBLookupComboBox*>(c)) {
-            // Its records are read as it opens, which may fail as the program's own error.
-            int i = -1;
-            dispatch([&] { i = indexIn(lk->Items()); });
-            if (i >= 0)
-                dispatch([&] { lk->UserChoose(i); });
-        } else if (auto* dcb = dynamic_cast<ui::DBComboBox*>(c)) {
-            const int i = indexIn(dcb->Items());
-            dispatch([&] { dcb->UserChoose(i); });
-        } else if (auto* drg = dynamic_cast<ui::DBRadioGroup*>(c)) {
-            const int i = indexIn(drg->Items());
-            dispatch([&] { drg->UserChoose(i); });
-        } else if (auto* pages = dynamic_cast<ui::PageControl*>(c)) {
-            std::vector<std::string> captions;
-            for (const ui::TabSheet* page : pages->Pages())
-                captions.push_back(page->Caption());
-            const int i = indexIn(captions);
-            dispatch([&] { pages->UserChoose(i); });
-        } else if (auto* grid = dynamic_cast<ui::DBGrid*>(c)) {
-            // A grid's item is a column: its cell on the current row is clicked.
-            std::vector<std::string> titles;
-            for (const ui::GridColumn& col : grid->Columns())
-                titles.push_back(col.title.empty() ? col.field : col.title);
-            const int i = indexIn(titles);
-            dispatch([&] { grid->UserSelectColumn(i); });
-        } else if (auto* lv = dynamic_cast<ui::ListView*>(c)) {
-            std::vector<std::string> captions;
-            for (const auto& r : lv->Rows())
-                captions.push_back(r.empty() ? std::string() : r[0]);
-            const int i = indexIn(captions);
-            dispatch([&] { lv->UserSelect(i); });
-        } else {
+        ui::ItemName name{item.text, std::nullopt};
+        if (!item.quoted && !item.text.empty() && item.text[0] == '#')
+            name.index = ToInt(item.text.substr(1));
+        switch (act([&] { return c->UserChooseItem(name); })) {
+        case ui::UserOutcome::Refused:
             Stop(c->Name() + " non è una lista");
+        case ui::UserOutcome::NoSuchItem:
+            Stop(c->Name() + " non ha l'elemento " + Quote(item.text));
+        case ui::UserOutcome::Done:
+            break;
         }
     } else if (cmd == "dropdown") {
-        if (auto* cb = dynamic_cast<ui::ComboBox*>(c))
-            dispatch([&] { cb->UserDropDown(); });
-        else if (auto* lk = dynamic_cast<ui::DBLookupComboBox*>(c))
-            dispatch([&] { lk->UserDropDown(); });
-        else
+        if (act([&] { return c->UserDropDownList(); }) == ui::UserOutcome::Refused)
             Stop(c->Name() + " non è una lista a discesa");
     } else if (cmd == "spin") {
         auto* se = dynamic_cast<ui::SpinEdit*>(c);
@@ -832,11 +774,7 @@ void Runner::Action(const Line& line) {
 void Runner::QtAction(const Line& line, Control& c) {
     const auto& w = line.words;
     const std::string& cmd = w[0].text;
-    auto arg = [&](size_t i) -> const std::string& {
-        if (i >= w.size())
-            Stop("argomento mancante per '" + cmd + "'");
-        return w[i].text;
-    };
+    const Args arg{line};
     QtDriver& qt = *s_->qt;
     if (cmd == "type")
         qt.Type(c, arg(2));
