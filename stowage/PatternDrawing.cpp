@@ -10,12 +10,11 @@ namespace velcaro::stowage {
 
 namespace {
 
-// Follows the group's showing and hiding (the binder shows it with "Si"): the window is as
-// wide as its own controls need, or reaches past the group on the right.
-class WidthFollowsGroup : public QObject {
+// The pattern's group and the arrangement panel share one place: while the binder shows the
+// group ("Si"), the panel of the lists' arrangement gives way to it, and comes back with "No".
+class PanelGivesWay : public QObject {
 public:
-    WidthFollowsGroup(QWidget& group, QWidget& window)
-        : QObject(&group), group_(group), window_(window), narrow_(window.size()) {
+    PanelGivesWay(QWidget& group, QWidget& panel) : QObject(&group), group_(group), panel_(panel) {
         group.installEventFilter(this);
         Apply();
     }
@@ -28,23 +27,10 @@ protected:
     }
 
 private:
-    void Apply() {
-        const int margin = group_.geometry().top();
-        const QSize size = group_.isHidden()
-                               ? narrow_
-                               : QSize(group_.geometry().right() + 1 + margin, narrow_.height());
-        if (window_.size() == size && window_.minimumSize() == size)
-            return;
-        // Grown or narrowed about its centre, so that the window stays where it was seen.
-        const int shift = (size.width() - window_.width()) / 2;
-        window_.setFixedSize(size);
-        if (window_.isVisible())
-            window_.move(window_.x() - shift, window_.y());
-    }
+    void Apply() { panel_.setVisible(group_.isHidden()); }
 
     QWidget& group_;
-    QWidget& window_;
-    QSize narrow_;
+    QWidget& panel_;
 };
 
 } // namespace
@@ -71,9 +57,9 @@ void PatternDrawing::paintEvent(QPaintEvent*) {
 }
 
 std::unique_ptr<qt::Observation> FollowPattern(TfDislocazione& form, PatternDrawing& drawing,
-                                               QWidget& group, QWidget& window) {
+                                               QWidget& group, QWidget& arrangement) {
     drawing.SetSource([&form] { return form.DisegnoSchema(); });
-    new WidthFollowsGroup(group, window);
+    new PanelGivesWay(group, arrangement);
     return std::make_unique<qt::Observation>([&form](int id) { form.UnobserveSchema(id); },
                                              form.ObserveSchema([&drawing] { drawing.update(); }));
 }

@@ -2,8 +2,8 @@
 // The dislocation window's pattern panel: the plan of the saturated pattern (the pallet's
 // deck or the vehicle floor with every item as the pattern lays it), painted by drawings/qt
 // to scale. The view asks the window's logic for the plan at every paint and keeps no copy
-// of it; FollowPattern repaints it when the logic says the pattern changed, and widens the
-// window to show the pattern's group while "Si" is chosen (and narrows it back with "No").
+// of it; FollowPattern repaints it when the logic says the pattern changed, and shows the
+// pattern's group in the place of the lists' arrangement while "Si" is chosen.
 //
 // Ownership: the widget belongs to the window's widget tree (made by uic from
 // uDislocazione.ui). The Observation that FollowPattern returns belongs to the view and
@@ -37,9 +37,9 @@ private:
 };
 
 // Connects the panel and its group (gbSaturazione) to the window's logic: the plan comes
-// from form.DisegnoSchema(), repainted whenever it changes; the window, as laid out without
-// the group, grows to the group's right edge while the group is shown.
+// from form.DisegnoSchema(), repainted whenever it changes; `arrangement` (the panel of the
+// lists' arrangement, laid where the group lies) is hidden while the group is shown.
 std::unique_ptr<qt::Observation> FollowPattern(TfDislocazione& form, PatternDrawing& drawing,
-                                               QWidget& group, QWidget& window);
+                                               QWidget& group, QWidget& arrangement);
 
 } // namespace velcaro::stowage

@@ -160,7 +160,8 @@ std::unique_ptr<qt::AnyView> DislocationWindow::MakeView(TfDislocazione& form, q
     auto view = qt::LoadAndBind<Ui::fDislocazione, QDialog, DislocationView>(form, host);
     qt::DialogCaptionButtons(*view->window);
     DressDislocationDrawing(form, view->ui, *view);
-    view->pattern = FollowPattern(form, *view->ui.pbSchema, *view->ui.gbSaturazione, *view->window);
+    view->pattern =
+        FollowPattern(form, *view->ui.pbSchema, *view->ui.gbSaturazione, *view->ui.pnDisegno);
     qt::CentreOnScreen(*view->window);
     return view;
 }

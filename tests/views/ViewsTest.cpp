@@ -525,10 +525,10 @@ TEST_F(Views, EditorShortCutsReachOnlyTheirOwnMenuItems) {
     EXPECT_FALSE(findDialog->isVisible());
 }
 
-// "Si" in the dislocation window shows the pattern: the window widens to hold its group, the
+// "Si" in the dislocation window shows the pattern in the place of the lists' arrangement: the
 // plan is painted (the units' colour in the panel), the figures are whole in their labels;
-// "No" gives the window back the size of its own controls.
-TEST_F(Views, DislocationWindowWidensForThePatternAndPaintsIt) {
+// "No" brings the arrangement back. The window keeps its size.
+TEST_F(Views, DislocationWindowShowsThePatternInPlaceOfTheArrangement) {
     host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
     ProgramViews views(program, host);
     StartWithViews(views);
@@ -547,12 +547,17 @@ TEST_F(Views, DislocationWindowWidensForThePatternAndPaintsIt) {
     EXPECT_EQ(window->size(), QSize(604, 500));
     auto* group = window->findChild<QGroupBox*>("gbSaturazione");
     ASSERT_NE(group, nullptr);
+    QWidget* arrangement = window->findChild<QWidget*>("pnDisegno");
+    ASSERT_NE(arrangement, nullptr);
     EXPECT_FALSE(group->isVisible());
+    EXPECT_TRUE(arrangement->isVisible());
 
     program.app.Dispatch([&] { d.rgSaturaPallet.UserChoose(1); });
     QApplication::processEvents();
     EXPECT_TRUE(group->isVisible());
-    EXPECT_EQ(window->width(), group->geometry().right() + 1 + group->geometry().top());
+    EXPECT_FALSE(arrangement->isVisible());
+    EXPECT_EQ(group->geometry(), arrangement->geometry());
+    EXPECT_EQ(window->size(), QSize(604, 500));
     EXPECT_EQ(window->findChild<QLabel*>("lbSchema")->text(), "Schema saturato: 110 per piano");
     for (QLabel* label : group->findChildren<QLabel*>())
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
@@ -565,12 +570,13 @@ TEST_F(Views, DislocationWindowWidensForThePatternAndPaintsIt) {
         for (int x = 0; x < image.width(); ++x)
             unitPixels += image.pixelColor(x, y) == QColor(222, 190, 140) ? 1 : 0;
     // 110 containers of 400 x 600 mm on 12 032 x 2352 mm: most of the floor's picture, a
-    // strip across the panel (about a fifth of its height, the panel being made for pallets).
-    EXPECT_GT(unitPixels, image.width() * image.height() / 16);
+    // strip across the panel.
+    EXPECT_GT(unitPixels, image.width() * image.height() / 8);
 
     program.app.Dispatch([&] { d.rgSaturaPallet.UserChoose(0); });
     QApplication::processEvents();
     EXPECT_FALSE(group->isVisible());
+    EXPECT_TRUE(arrangement->isVisible());
     EXPECT_EQ(window->size(), QSize(604, 500));
     window->hide();
 }
