@@ -18,6 +18,8 @@ fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
+# Every target includes only the headers of libraries it links.
+python3 tools/check_includes.py build
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELCARO_SANITIZE=ON -DVELCARO_BENCHMARKS=OFF
