@@ -521,6 +521,8 @@ public:
 
 class LookupKind : public ListKind {
 public:
+    static constexpr int kVisibleRows = 20;
+
     void Show(Binder& b, Entry& e) const override {
         auto* cb = static_cast<QComboBox*>(e.widget.data());
         const auto& model = static_cast<const ui::DBLookupComboBox&>(*e.control);
@@ -564,6 +566,10 @@ private:
             view->header()->setResizeContentsPrecision(CursorRowsModel::kBlockRows);
             // The closed box keeps its size: measuring it would read every record.
             cb.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            // The open list shows a page of rows and scrolls: a style that lays the list over
+            // the box (Fusion) would otherwise make a list of thousands as tall as the screen.
+            cb.setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+            cb.setMaxVisibleItems(kVisibleRows);
             cb.setModel(e.lookupModel);
             cb.setView(view);
         }

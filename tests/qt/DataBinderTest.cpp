@@ -412,6 +412,13 @@ TEST_F(DataBinderTest, ALongLookupListReadsOnlyTheRowsItShows) {
     EXPECT_EQ(T().FieldByName("Codice").AsString(), "Z4498");
     EXPECT_EQ(lookup->currentText(), QStringLiteral("Pallet 4498"));
     EXPECT_LE(rows->BlocksRead(), 3);
+
+    // Open, it is a page of rows that scrolls, not a list as tall as the screen.
+    lookup->showPopup();
+    QWidget* popup = lookup->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_LE(popup->height(), 25 * lookup->view()->sizeHintForRow(0));
+    lookup->hidePopup();
 }
 
 TEST_F(DataBinderTest, AHandlerShowsItsOutcomeWhenItEndsOrBeforeABox) {
