@@ -106,14 +106,24 @@ TEST(PatternErrors, RefusedSizesRaiseTheirItalianMessage) {
 // Seeded random instances of up to 100 boxes by area: always a valid pattern, between the
 // grid and the bound; the pattern is proven exactly when it reaches its bound.
 TEST(PatternProperties, RandomInstancesGiveValidBoundedPatterns) {
+    // The sanitizer build runs some twenty times slower: it solves every fifth of the same
+    // instances, enough to walk every stage of the solver under its checks.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kEvery = 5;
+#else
+    constexpr int kEvery = 1;
+#endif
     std::mt19937 random(20240611);
+    int drawn = 0;
     int checked = 0;
-    while (checked < 400) {
+    while (drawn < 400) {
         const int l = std::uniform_int_distribution(1, 40)(random);
         const int w = std::uniform_int_distribution(1, l)(random);
         const int L = std::uniform_int_distribution(w, 12 * l)(random);
         const int W = std::uniform_int_distribution(w, 12 * l)(random);
         if (std::int64_t{L} * W > 100 * std::int64_t{l} * w)
+            continue;
+        if (drawn++ % kEvery != 0)
             continue;
         ++checked;
         SCOPED_TRACE(std::to_string(L) + "x" + std::to_string(W) + " / " + std::to_string(l) + "x" +
@@ -125,6 +135,7 @@ TEST(PatternProperties, RandomInstancesGiveValidBoundedPatterns) {
         ASSERT_LE(r.count, r.upperBound);
         ASSERT_EQ(r.provenOptimal, r.count == r.upperBound);
     }
+    EXPECT_EQ(checked, 400 / kEvery);
 }
 
 // Every rectangle up to 18 × 18 with every box up to 7 × 4: the solver's count is the true
