@@ -189,7 +189,6 @@ class Walk:
         self.steps += 1
         self.action_lines.add(len(self.lines))
 
-
     def mark(self):
         self.marks += 1
         return "walk %d" % self.marks
