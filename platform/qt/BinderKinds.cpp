@@ -522,12 +522,16 @@ public:
 class LookupKind : public ListKind {
 public:
     static constexpr int kVisibleRows = 20;
+    static constexpr int kRowsCountedFirst = 1000;
 
     void Show(Binder& b, Entry& e) const override {
         auto* cb = static_cast<QComboBox*>(e.widget.data());
         const auto& model = static_cast<const ui::DBLookupComboBox&>(*e.control);
         ShowRows(b, e, *cb, model);
-        cb->setCurrentIndex(model.IndexOfKey(model.KeyValue()));
+        const int chosen = model.IndexOfKey(model.KeyValue());
+        if (chosen >= e.lookupModel->rowCount())
+            e.lookupModel->CountAll();
+        cb->setCurrentIndex(chosen);
         // A name longer than the closed box shows whole in its tool tip.
         if (e.control->Hint().empty()) {
             const QString shown = cb->currentText();
@@ -573,10 +577,18 @@ private:
             cb.setModel(e.lookupModel);
             cb.setView(view);
         }
+        // The closed box counts no further than its first rows (a family of 300 000
+        // containers is not counted at every choice); the open list, and a list scrolled to
+        // its end, count them all.
         const ui::DBLookupComboBox* source = &model;
-        e.lookupModel->SetSource(columns, model.RowCount(), [source](int from, int count) {
-            return source->KeyedRowsAt(from, count);
-        });
+        const int rows = e.listOpen ? model.RowCount() : model.RowCountAtMost(kRowsCountedFirst);
+        CursorRowsModel::Counter countAll;
+        if (!e.listOpen && rows == kRowsCountedFirst)
+            countAll = [source] { return source->RowCount(); };
+        e.lookupModel->SetSource(
+            columns, rows,
+            [source](int from, int count) { return source->KeyedRowsAt(from, count); },
+            std::move(countAll));
         const int listColumn = IndexIn(shown, model.ListField());
         cb.setModelColumn(listColumn >= 0 ? listColumn + 1 : 0);
         auto* view = static_cast<QTreeView*>(cb.view());

@@ -9,13 +9,42 @@ namespace velcaro::qt {
 CursorRowsModel::CursorRowsModel(QObject* parent, Failure failed)
     : QAbstractTableModel(parent), failed_(std::move(failed)) {}
 
-void CursorRowsModel::SetSource(int columns, int rows, Reader reader) {
+void CursorRowsModel::SetSource(int columns, int rows, Reader reader, Counter countAll) {
     beginResetModel();
     columns_ = columns;
     rows_ = rows < 0 ? 0 : rows;
     reader_ = std::move(reader);
+    countAll_ = std::move(countAll);
     blocks_.clear();
     endResetModel();
+}
+
+void CursorRowsModel::CountAll() {
+    if (!countAll_)
+        return;
+    const Counter count = std::move(countAll_);
+    countAll_ = {};
+    int all = rows_;
+    try {
+        all = count();
+    } catch (const std::exception& e) {
+        if (failed_)
+            failed_(e.what());
+    }
+    if (all <= rows_)
+        return;
+    beginInsertRows({}, rows_, all - 1);
+    rows_ = all;
+    endInsertRows();
+}
+
+bool CursorRowsModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && countAll_;
+}
+
+void CursorRowsModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid())
+        CountAll();
 }
 
 void CursorRowsModel::ReadAgain(Reader reader) {

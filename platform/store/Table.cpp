@@ -16,10 +16,12 @@
 #include <optional>
 #include <set>
 
-// How the cursor works: it holds the ordered list of the rowids of the records in its range
-// (the keyset), loaded from SQLite in the order of the active index, and reads the current
-// record by rowid when it becomes current. So moving is cheap, two cursors on one table never
-// disturb each other, and a record deleted elsewhere simply drops out when it cannot be read.
+// How the cursor works: it goes by the ordered list of the rowids of the records in its range
+// (the keyset), in the order of the active index, and reads the current record by rowid when
+// it becomes current. So moving is cheap, two cursors on one table never disturb each other,
+// and a record deleted elsewhere simply drops out when it cannot be read. A long range is not
+// read whole: the cursor reads windows of the keyset where it and the views go, and the whole
+// list only when a step needs it (the place of a record outside the windows read).
 
 namespace velcaro::store {
 
@@ -122,7 +124,14 @@ struct Table::Impl {
 
     DataSetState state = DataSetState::Inactive;
     bool modified = false;
+    // The keyset: whole in `keys`, or read in windows (first place → its rowids) with the
+    // count once known.
+    static constexpr std::size_t kWindowKeys = 256;
+    static constexpr std::size_t kMaxWindows = 1024;
+    bool keysWhole = true;
     std::vector<std::int64_t> keys;
+    std::map<std::size_t, std::vector<std::int64_t>> windows;
+    std::optional<std::size_t> knownCount;
     std::size_t pos = 0;
     bool bof = true, eof = true;
 
@@ -262,9 +271,10 @@ struct Table::Impl {
         }
     }
 
-    // Rowids in the active order within the range, with extra conditions.
+    // Rowids in the active order within the range, with extra conditions; `limit` of them
+    // (0: all) from place `offset`.
     std::vector<std::int64_t> QueryRowids(std::string where, std::vector<Value> binds,
-                                          bool firstOnly) {
+                                          std::size_t limit = 0, std::size_t offset = 0) {
         std::string range;
         std::vector<Value> rangeBinds;
         RangeWhere(range, rangeBinds);
@@ -277,8 +287,11 @@ struct Table::Impl {
         if (!where.empty())
             sql += " WHERE " + where;
         sql += OrderBy();
-        if (firstOnly)
-            sql += " LIMIT 1";
+        if (limit > 0) {
+            sql += " LIMIT ? OFFSET ?";
+            binds.emplace_back(static_cast<std::int64_t>(limit));
+            binds.emplace_back(static_cast<std::int64_t>(offset));
+        }
         StatementUse use(Prepare(sql));
         for (std::size_t i = 0; i < binds.size(); ++i)
             Bind(use.get(), static_cast<int>(i + 1), binds[i]);
@@ -291,14 +304,108 @@ struct Table::Impl {
         return out;
     }
 
-    void LoadKeys() { keys = QueryRowids({}, {}, false); }
+    // Every key of the range read now.
+    void LoadKeys() {
+        keys = QueryRowids({}, {});
+        keysWhole = true;
+        windows.clear();
+        knownCount.reset();
+    }
+    void EnsureKeys() {
+        if (!keysWhole)
+            LoadKeys();
+    }
+    // The range changed or was read afresh: its keys are read again where needed.
+    void ForgetKeys() {
+        keys.clear();
+        windows.clear();
+        knownCount.reset();
+        keysWhole = false;
+    }
+    // No records (a closed cursor, an emptied table).
+    void ClearKeys() {
+        ForgetKeys();
+        keysWhole = true;
+    }
+
+    // The rowid at place `i` of the keyset; none past its end.
+    std::optional<std::int64_t> KeyAt(std::size_t i) {
+        if (keysWhole)
+            return i < keys.size() ? std::optional(keys[i]) : std::nullopt;
+        if (knownCount && i >= *knownCount)
+            return std::nullopt;
+        const std::size_t start = i - i % kWindowKeys;
+        auto it = windows.find(start);
+        if (it == windows.end()) {
+            if (windows.size() >= kMaxWindows)
+                windows.clear();
+            auto read = QueryRowids({}, {}, kWindowKeys, start);
+            if (read.size() < kWindowKeys && (!read.empty() || start == 0))
+                knownCount = start + read.size();
+            it = windows.emplace(start, std::move(read)).first;
+        }
+        const auto& window = it->second;
+        return i - start < window.size() ? std::optional(window[i - start]) : std::nullopt;
+    }
+
+    // How many records the range holds, counting no further than `limit` (0: all).
+    std::size_t CountInRange(std::size_t limit) {
+        std::string where;
+        std::vector<Value> binds;
+        RangeWhere(where, binds);
+        std::string rows = "SELECT 1 FROM " + SqlTable();
+        if (!where.empty())
+            rows += " WHERE " + where;
+        if (limit > 0) {
+            rows += " LIMIT ?";
+            binds.emplace_back(static_cast<std::int64_t>(limit));
+        }
+        StatementUse use(Prepare("SELECT count(*) FROM (" + rows + ")"));
+        for (std::size_t i = 0; i < binds.size(); ++i)
+            Bind(use.get(), static_cast<int>(i + 1), binds[i]);
+        if (sqlite3_step(use.get()) != SQLITE_ROW)
+            ThrowSql("lettura");
+        return static_cast<std::size_t>(sqlite3_column_int64(use.get(), 0));
+    }
+
+    std::size_t Count() {
+        if (keysWhole)
+            return keys.size();
+        if (!knownCount)
+            knownCount = CountInRange(0);
+        return *knownCount;
+    }
+
+    std::size_t CountAtMost(std::size_t limit) {
+        if (keysWhole || knownCount)
+            return std::min(Count(), limit);
+        return CountInRange(limit);
+    }
+
+    bool Empty() { return !KeyAt(0); }
+
+    // Is the record in the table and within the range, now?
+    bool InRange(std::int64_t rowid) {
+        std::string where;
+        std::vector<Value> binds;
+        RangeWhere(where, binds);
+        where = "rowid = ?" + (where.empty() ? std::string() : " AND " + where);
+        binds.insert(binds.begin(), Value{rowid});
+        StatementUse use(Prepare("SELECT 1 FROM " + SqlTable() + " WHERE " + where));
+        for (std::size_t i = 0; i < binds.size(); ++i)
+            Bind(use.get(), static_cast<int>(i + 1), binds[i]);
+        const int rc = sqlite3_step(use.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            ThrowSql("lettura");
+        return rc == SQLITE_ROW;
+    }
 
     // Locate and FindKey: the first record of the range, in the active order, that meets
     // the condition becomes current (the keyset is re-read when it was posted through another
     // cursor since). AfterScroll only when one was found.
     bool MoveToFirstMatch(const std::string& where, const std::vector<Value>& binds,
                           const std::function<void(Table&)>& afterScroll) {
-        const auto found = QueryRowids(where, binds, true);
+        const auto found = QueryRowids(where, binds, 1);
         if (found.empty())
             return false;
         auto p = PositionOf(found.front());
@@ -316,7 +423,26 @@ struct Table::Impl {
         return true;
     }
 
-    std::optional<std::size_t> PositionOf(std::int64_t rowid) const {
+    // The record's place in the keyset. Without the whole keyset: in the windows read, else
+    // near the current place, else (a record far away) in the whole keyset, read now.
+    std::optional<std::size_t> PositionOf(std::int64_t rowid) {
+        if (!keysWhole) {
+            const auto inWindows = [&]() -> std::optional<std::size_t> {
+                for (const auto& [start, window] : windows)
+                    if (auto at = std::find(window.begin(), window.end(), rowid);
+                        at != window.end())
+                        return start + static_cast<std::size_t>(at - window.begin());
+                return std::nullopt;
+            };
+            if (rowid == 0 || !InRange(rowid))
+                return std::nullopt;
+            if (auto p = inWindows())
+                return p;
+            (void)KeyAt(pos);
+            if (auto p = inWindows())
+                return p;
+            LoadKeys();
+        }
         auto it = std::find(keys.begin(), keys.end(), rowid);
         if (it == keys.end())
             return std::nullopt;
@@ -422,18 +548,30 @@ struct Table::Impl {
         state = before;
     }
 
-    // Makes keys[pos] the current record; records deleted meanwhile drop out of the keyset.
+    // Makes the record at place `pos` current (the last one when `pos` is past the end);
+    // records deleted meanwhile drop out of the keyset.
     void LoadCurrent() {
-        while (!keys.empty()) {
-            if (pos >= keys.size())
-                pos = keys.size() - 1;
-            if (Fetch(keys[pos])) {
-                current = keys[pos];
+        for (;;) {
+            std::optional<std::int64_t> key = KeyAt(pos);
+            if (!key && pos > 0) {
+                const std::size_t count = Count();
+                if (count == 0)
+                    break;
+                pos = count - 1;
+                key = KeyAt(pos);
+            }
+            if (!key)
+                break;
+            if (Fetch(*key)) {
+                current = *key;
                 NoteBadValues(current);
                 CalcFields();
                 return;
             }
-            keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(pos));
+            if (keysWhole)
+                keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(pos));
+            else
+                ForgetKeys(); // the windows read afresh no longer hold it
         }
         pos = 0;
         current = 0;
@@ -443,11 +581,11 @@ struct Table::Impl {
 
     // Re-reads the keyset and stays on `rowid` when it is still there, else nearby.
     void Resync(std::int64_t rowid) {
-        LoadKeys();
+        ForgetKeys();
         if (auto p = PositionOf(rowid))
             pos = *p;
         LoadCurrent();
-        bof = eof = keys.empty();
+        bof = eof = Empty();
     }
 
     // An event handler may have closed the cursor or started editing it.
@@ -630,7 +768,7 @@ struct Table::Impl {
         } else {
             // Same place in the order: re-read the record alone, not the whole keyset.
             LoadCurrent();
-            bof = eof = keys.empty();
+            bof = eof = Empty();
         }
         DataChanged(nullptr);
         Fire(self.AfterPost);
@@ -957,15 +1095,15 @@ void Table::Open() {
         t.hasRange = false;
         t.pos = 0;
         t.modified = false;
-        t.LoadKeys();
+        t.ForgetKeys();
         t.state = DataSetState::Browse; // LoadCurrent's calculated fields need an open cursor
         t.LoadCurrent();
         t.bof = true;
-        t.eof = t.keys.empty();
+        t.eof = t.Empty();
     } catch (...) {
         t.state = DataSetState::Inactive;
         t.FinalizeAll();
-        t.keys.clear();
+        t.ClearKeys();
         t.current = 0;
         t.ClearBuffer();
         throw;
@@ -974,7 +1112,7 @@ void Table::Open() {
     t.state = DataSetState::Inactive;
     t.SetState(DataSetState::Browse);
     t.Fire(AfterOpen);
-    if (t.state != DataSetState::Inactive && !t.keys.empty())
+    if (t.state != DataSetState::Inactive && !t.Empty())
         t.Fire(AfterScroll);
 }
 
@@ -987,7 +1125,7 @@ void Table::Close() {
     t.Fire(BeforeClose);
     // Unposted changes are dropped, as closing a dataset always did.
     t.FinalizeAll();
-    t.keys.clear();
+    t.ClearKeys();
     t.pos = 0;
     t.current = 0;
     t.bof = t.eof = true;
@@ -1020,7 +1158,7 @@ void Table::EmptyTable() {
         StatementUse use(t.Prepare("DELETE FROM " + t.SqlTable()));
         t.Step(use.get(), "svuotare la tabella");
     });
-    t.keys.clear();
+    t.ClearKeys();
     t.LoadCurrent();
     t.DataChanged(nullptr);
 }
@@ -1040,7 +1178,7 @@ void Table::First() {
     t.pos = 0;
     t.LoadCurrent();
     t.bof = true;
-    t.eof = t.keys.empty();
+    t.eof = t.Empty();
     t.DataChanged(nullptr);
     t.Fire(AfterScroll);
 }
@@ -1050,10 +1188,11 @@ void Table::Last() {
     CheckBrowseMode();
     t.Fire(BeforeScroll);
     t.AfterBeforeEvent();
-    t.pos = t.keys.empty() ? 0 : t.keys.size() - 1;
+    const std::size_t count = t.Count();
+    t.pos = count == 0 ? 0 : count - 1;
     t.LoadCurrent();
     t.eof = true;
-    t.bof = t.keys.empty();
+    t.bof = t.Empty();
     t.DataChanged(nullptr);
     t.Fire(AfterScroll);
 }
@@ -1074,7 +1213,7 @@ int Table::MoveBy(int distance) {
     std::int64_t moved = 0;
     if ((distance > 0 && !t.eof) || (distance < 0 && !t.bof)) {
         t.bof = t.eof = false;
-        const auto count = static_cast<std::int64_t>(t.keys.size());
+        const auto count = static_cast<std::int64_t>(t.Count());
         const auto from = static_cast<std::int64_t>(t.pos);
         std::int64_t target = from + distance;
         if (target >= count) {
@@ -1091,7 +1230,7 @@ int Table::MoveBy(int distance) {
             moved = target - from;
             t.pos = static_cast<std::size_t>(target);
             t.LoadCurrent();
-            if (t.keys.empty())
+            if (t.Empty())
                 t.bof = t.eof = true;
             t.DataChanged(nullptr);
         }
@@ -1102,7 +1241,7 @@ int Table::MoveBy(int distance) {
 
 std::vector<std::vector<std::string>>
 Table::RowsDisplayText(const std::vector<std::string>& fieldNames, int maxRows) {
-    return ReadRows(fieldNames, 0, maxRows < 0 ? impl_->keys.size() : std::size_t(maxRows), false);
+    return ReadRows(fieldNames, 0, maxRows < 0 ? kAllRows : std::size_t(maxRows), false);
 }
 
 std::vector<std::vector<std::string>>
@@ -1127,7 +1266,7 @@ int Table::PositionOfValue(const std::string& fieldName, const Value& value) {
         where = QuoteIdentifier(f.FieldName()) + " = ?";
         binds.push_back(key);
     }
-    const auto found = t.QueryRowids(where, binds, true);
+    const auto found = t.QueryRowids(where, binds, 1);
     if (found.empty())
         return -1;
     const auto p = t.PositionOf(found.front());
@@ -1142,10 +1281,12 @@ std::vector<std::vector<std::string>> Table::ReadRows(const std::vector<std::str
     std::vector<Field*> shown;
     for (const auto& name : fieldNames)
         shown.push_back(&FieldByName(name));
-    const std::size_t end =
-        first >= t.keys.size() ? first : first + std::min(count, t.keys.size() - first);
+    if (count == kAllRows) {
+        t.EnsureKeys(); // read whole at once, not window by window
+        count = t.keys.size();
+    }
     std::vector<std::vector<std::string>> rows;
-    rows.reserve(end - first);
+    rows.reserve(std::min<std::size_t>(count, 4096));
     // Each row passes through the record buffer, which is put back as it was afterwards;
     // the record being edited shows what the user typed, not what is stored.
     const std::vector<Value> kept = t.buffer;
@@ -1164,18 +1305,21 @@ std::vector<std::vector<std::string>> Table::ReadRows(const std::vector<std::str
         }
     } endRead{handle, ownTransaction};
     try {
-        for (std::size_t i = first; i < end; ++i) {
+        for (std::size_t i = first; i - first < count; ++i) {
+            const std::optional<std::int64_t> key = t.KeyAt(i);
+            if (!key)
+                break;
             const bool editedRow = i == t.pos && t.state == DataSetState::Edit;
             if (editedRow)
                 t.buffer = kept;
-            else if (!t.Fetch(t.keys[i])) {
+            else if (!t.Fetch(*key)) {
                 // Deleted meanwhile by another cursor: a list that reads by position keeps
                 // the place (an empty row), a whole read leaves it out.
                 if (keepPlaces)
                     rows.emplace_back(shown.size());
                 continue;
             } else {
-                t.NoteBadValues(t.keys[i]);
+                t.NoteBadValues(*key);
                 t.CalcFields();
             }
             std::vector<std::string> row;
@@ -1201,17 +1345,24 @@ bool Table::Bof() const {
 
 bool Table::IsEmpty() const {
     return impl_->state == DataSetState::Inactive ||
-           (impl_->keys.empty() && impl_->state != DataSetState::Insert);
+           (impl_->Empty() && impl_->state != DataSetState::Insert);
 }
 
 int Table::RecordCount() const {
     impl_->CheckActive();
-    return static_cast<int>(impl_->keys.size());
+    return static_cast<int>(impl_->Count());
+}
+
+int Table::RecordCountAtMost(int limit) const {
+    impl_->CheckActive();
+    if (limit <= 0)
+        return 0;
+    return static_cast<int>(impl_->CountAtMost(static_cast<std::size_t>(limit)));
 }
 
 int Table::RecNo() const {
     impl_->CheckActive();
-    if (impl_->keys.empty() || impl_->state == DataSetState::Insert)
+    if (impl_->Empty() || impl_->state == DataSetState::Insert)
         return 0;
     return static_cast<int>(impl_->pos + 1);
 }
@@ -1300,12 +1451,7 @@ void Table::SetRange(const std::vector<Value>& low, const std::vector<Value>& hi
     t.rangeLow = std::move(lo);
     t.rangeHigh = std::move(hi);
     t.hasRange = true;
-    try {
-        t.LoadKeys();
-    } catch (...) {
-        t.SetState(DataSetState::Browse);
-        throw;
-    }
+    t.ForgetKeys();
     t.SetState(DataSetState::Browse);
     t.pos = 0;
     First();
@@ -1321,7 +1467,7 @@ void Table::SetRangeOnIndex(const std::string& indexName, const std::vector<Valu
         t.ThrowClosed();
     CheckBrowseMode();
     if (target != t.index) {
-        // The keys are read once, by SetRange, in the new order and range.
+        // The range is set once, on the new index: no pass over it in the old one.
         t.indexName = indexName;
         t.index = target;
         t.hasRange = false;
@@ -1404,7 +1550,7 @@ void Table::Append() {
         t.modified = false;
         t.SetState(DataSetState::Browse);
         t.LoadCurrent();
-        t.bof = t.eof = t.keys.empty();
+        t.bof = t.eof = t.Empty();
         t.DataChanged(nullptr);
         throw;
     }
@@ -1424,7 +1570,7 @@ void Table::Edit() {
     t.CheckActive();
     if (IsEditing(t.state))
         return;
-    if (t.keys.empty()) {
+    if (t.Empty()) {
         Append();
         return;
     }
@@ -1436,7 +1582,7 @@ void Table::Edit() {
     // Edit what is in the table now, not what was read when the record became current.
     if (!t.Fetch(t.current)) {
         t.LoadCurrent();
-        t.bof = t.eof = t.keys.empty();
+        t.bof = t.eof = t.Empty();
         t.DataChanged(nullptr);
         throw Error("Il record della tabella " + t.Name() +
                     " è stato eliminato da un altro utente.");
@@ -1481,7 +1627,7 @@ void Table::Cancel() {
     t.modified = false;
     t.SetState(DataSetState::Browse);
     t.LoadCurrent();
-    t.bof = t.eof = t.keys.empty();
+    t.bof = t.eof = t.Empty();
     t.DataChanged(nullptr);
     t.Fire(AfterCancel);
     if (inserting)
@@ -1495,23 +1641,25 @@ void Table::Delete() {
         Cancel();
         return;
     }
-    if (t.keys.empty())
+    if (t.Empty())
         throw Error("Impossibile eliminare: la tabella " + t.Name() + " è vuota.");
     t.CheckCanModify();
     t.Fire(BeforeDelete);
     t.CheckActive();
     t.Fire(BeforeScroll);
     t.CheckActive();
-    if (t.keys.empty())
+    if (t.Empty())
         throw Error("Impossibile eliminare: la tabella " + t.Name() + " è vuota.");
     const std::int64_t rowid = t.current;
     t.Transaction("eliminare", [&] { t.DeleteRow(rowid); });
     t.modified = false;
-    if (auto p = t.PositionOf(rowid))
+    if (!t.keysWhole)
+        t.ForgetKeys(); // the records after it move up one place
+    else if (auto p = t.PositionOf(rowid))
         t.keys.erase(t.keys.begin() + static_cast<std::ptrdiff_t>(*p));
     t.SetState(DataSetState::Browse);
     t.LoadCurrent();
-    t.bof = t.eof = t.keys.empty();
+    t.bof = t.eof = t.Empty();
     t.DataChanged(nullptr);
     t.Fire(AfterDelete);
     t.Fire(AfterScroll);

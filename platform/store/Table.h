@@ -122,6 +122,9 @@ public:
     bool Bof() const;
     bool IsEmpty() const;
     int RecordCount() const;
+    // The record count, but counting no further than `limit`: what a list needs to show its
+    // first rows without counting a range of a million records.
+    int RecordCountAtMost(int limit) const;
     int RecNo() const; // 1-based position, 0 when empty
     // Moves by distance records in one step (one BeforeScroll/AfterScroll pair, as a grid
     // click does); returns the distance actually moved.
@@ -205,6 +208,7 @@ public:
     void Detach(DataSource* ds);
 
 private:
+    static constexpr std::size_t kAllRows = static_cast<std::size_t>(-1);
     std::vector<std::vector<std::string>> ReadRows(const std::vector<std::string>& fieldNames,
                                                    std::size_t first, std::size_t count,
                                                    bool keepPlaces);

@@ -451,6 +451,10 @@ int DBLookupComboBox::RowCount() const {
     return link_.Active() ? link_.DataSet()->RecordCount() : 0;
 }
 
+int DBLookupComboBox::RowCountAtMost(int limit) const {
+    return link_.Active() ? link_.DataSet()->RecordCountAtMost(limit) : 0;
+}
+
 int DBLookupComboBox::IndexOfKey(const std::string& key) const {
     if (!link_.Active() || key.empty())
         return -1;

@@ -165,6 +165,8 @@ public:
     std::vector<std::vector<std::string>> KeyedRowsAt(int first, int count) const;
     // How many records the list offers (the cursor's range).
     int RowCount() const;
+    // The same, counting no further than `limit`.
+    int RowCountAtMost(int limit) const;
     // The position of the first record whose key is `key`, -1 when none.
     int IndexOfKey(const std::string& key) const;
     const std::string& KeyValue() const { return keyValue_; }
