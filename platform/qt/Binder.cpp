@@ -1,5 +1,7 @@
 #include "platform/qt/Binder.h"
 
+#include "platform/qt/CursorRowsModel.h"
+
 #include "platform/Error.h"
 #include "platform/qt/BinderKinds.h"
 #include "platform/qt/QtText.h"
@@ -247,6 +249,11 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
     auto it = byObject_.find(watched);
     Entry* e = it == byObject_.end() ? nullptr : it->second;
     const bool isList = e && e->kind->IsList();
+    // Keys and the wheel move through the closed box's whole list: a long one, counted only
+    // as far as its first rows, is counted to its end first.
+    if (isList && watched == e->widget && e->lookupModel &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel))
+        e->lookupModel->CountAll();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

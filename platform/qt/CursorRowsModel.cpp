@@ -38,15 +38,6 @@ void CursorRowsModel::CountAll() {
     endInsertRows();
 }
 
-bool CursorRowsModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && countAll_;
-}
-
-void CursorRowsModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid())
-        CountAll();
-}
-
 void CursorRowsModel::ReadAgain(Reader reader) {
     reader_ = std::move(reader);
     blocks_.clear();

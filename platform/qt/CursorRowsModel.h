@@ -2,7 +2,8 @@
 // The records of a long list (a lookup list over a cursor of 100 000 containers) as a Qt
 // model that reads only the rows a view asks for, a block at a time, and keeps the blocks
 // read until the cursor changes. The row count is the cursor's; a long list may start with
-// its first rows counted and count the rest when a view scrolls to them (fetchMore).
+// its first rows counted and count the rest when it is about to be shown whole (CountAll;
+// not fetchMore, which a tree view calls at every layout).
 #include <QAbstractTableModel>
 
 #include <functional>
@@ -39,8 +40,6 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
     // How many blocks have been read since the last SetSource (for tests and benchmarks).
     int BlocksRead() const { return static_cast<int>(blocks_.size()); }

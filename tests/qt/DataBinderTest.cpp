@@ -401,8 +401,12 @@ TEST_F(DataBinderTest, ALongLookupListReadsOnlyTheRowsItShows) {
     auto* lookup = Widget<QComboBox>(form.dblcbPallet);
     auto* rows = qobject_cast<CursorRowsModel*>(lookup->model());
     ASSERT_NE(rows, nullptr);
-    EXPECT_EQ(lookup->count(), 5003) << "the count comes from the cursor";
+    EXPECT_EQ(lookup->count(), 1000) << "the closed box counts only its first rows";
     EXPECT_LE(rows->BlocksRead(), 1) << "only the block of the chosen record is read";
+    // A key moves through the whole list: it is counted to its end first.
+    lookup->setFocus();
+    QTest::keyClick(lookup, Qt::Key_Up);
+    EXPECT_EQ(lookup->count(), 5003) << "the count comes from the cursor";
     EXPECT_EQ(lookup->itemText(4000), QStringLiteral("Pallet 3998"));
     EXPECT_LE(rows->BlocksRead(), 2);
 
@@ -418,6 +422,13 @@ TEST_F(DataBinderTest, ALongLookupListReadsOnlyTheRowsItShows) {
     QWidget* popup = lookup->view()->window();
     ASSERT_TRUE(popup->isVisible());
     EXPECT_LE(popup->height(), 25 * lookup->view()->sizeHintForRow(0));
+    lookup->hidePopup();
+
+    // Another range: counted afresh as far as the first rows; the open list counts them all.
+    app.Dispatch([&] { T().SetRange({std::int64_t{2}}, {std::int64_t{4002}}); });
+    EXPECT_EQ(lookup->count(), 1000);
+    QTest::mouseClick(lookup, Qt::LeftButton);
+    EXPECT_EQ(lookup->count(), 4001);
     lookup->hidePopup();
 }
 
