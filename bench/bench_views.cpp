@@ -9,10 +9,11 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -25,14 +26,24 @@ namespace fs = std::filesystem;
 using bench::CatalogueDir;
 using bench::Session;
 
+// The peak resident memory since the last ResetPeakMemory: the catalogue made for the run
+// (and the earlier session that checked it) does not count.
+void ResetPeakMemory() {
+    malloc_trim(0); // what making the catalogue freed goes back to the system first
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 void PeakMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            state.counters["peak_MB"] = std::stod(line.substr(6)) / 1024.0;
+    }
 }
 
 void BM_StartupToMainWindowShown(benchmark::State& state) {
     const std::string dir = CatalogueDir(static_cast<int>(state.range(0)));
+    ResetPeakMemory();
     for (auto _ : state) {
         Session s(dir);
         benchmark::DoNotOptimize(&s.program->Window<velcaro::analysis::TMainForm>());
@@ -46,8 +57,31 @@ BENCHMARK(BM_StartupToMainWindowShown)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The first start after the file changed outside the program (copied, restored, written by
+// another tool): the file is read through for damage before the main window shows.
+void BM_FirstStartAfterAChange(benchmark::State& state) {
+    const std::string dir = CatalogueDir(static_cast<int>(state.range(0)));
+    const fs::path dbFile = fs::path(dir) / "Dati" / "Velcaro.db";
+    ResetPeakMemory();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::last_write_time(dbFile, fs::last_write_time(dbFile) - std::chrono::seconds(1));
+        state.ResumeTiming();
+        Session s(dir);
+        benchmark::DoNotOptimize(&s.program->Window<velcaro::analysis::TMainForm>());
+    }
+    PeakMemory(state);
+}
+BENCHMARK(BM_FirstStartAfterAChange)
+    ->Arg(0)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 void BM_ChooseAFamily(benchmark::State& state) {
-    Session s(CatalogueDir(static_cast<int>(state.range(0))));
+    const std::string dir = CatalogueDir(static_cast<int>(state.range(0)));
+    ResetPeakMemory();
+    Session s(dir);
     const char* families[] = {"CASSA di LEGNO", "CASSONE METALLICO"};
     int n = 0;
     for (auto _ : state)

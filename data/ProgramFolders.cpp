@@ -1,5 +1,6 @@
 #include "data/ProgramFolders.h"
 
+#include "data/SoundFile.h"
 #include "platform/store/Statement.h"
 
 #include "platform/Error.h"
@@ -205,9 +206,12 @@ std::vector<std::string> PrepareUserData(const ProgramFolders& folders) {
         CopyWhole(shipped, own);
         return notices;
     }
+    if (KnownSound(own))
+        return notices; // found sound and unchanged since: not read through again
     const std::string damage = DatabaseDamage(own);
     if (damage.empty())
         return notices;
+    ForgetSound(own);
     // The damaged file and its journal go aside together: a journal left behind would be
     // played back into the new file.
     const fs::path aside = SetAsideName(own);

@@ -2,6 +2,7 @@
 
 #include "data/CatalogueChecks.h"
 #include "data/Schema.h"
+#include "data/SoundFile.h"
 #include "platform/Error.h"
 
 #include <utility>
@@ -227,12 +228,29 @@ void TdmModuloDati::EnsureDatabase() {
 
 void TdmModuloDati::OpenCursors() {
     EnsureDatabase();
-    // A damaged page may read as fewer records rather than as an error: say so before the
-    // user works on the catalogue. The check stays within the start-up's budget.
-    if (const std::string damage = db_->QuickCheck(); !damage.empty() && OnDamagedFile)
-        OnDamagedFile(damage);
+    CheckForDamage();
     for (Table* t : CursorsInOpeningOrder())
         t->Open();
+}
+
+// A damaged page may read as fewer records rather than as an error: say so before the user
+// works on the catalogue. Reading every page costs half a second for a million containers,
+// so a file found sound and unchanged since is not read through again.
+void TdmModuloDati::CheckForDamage() {
+    checkedAtOpening_ = true;
+    dataVersionAtOpening_ = db_->DataVersion();
+    soundAtOpening_ = data::KnownSound(dbPath_);
+    if (soundAtOpening_)
+        return;
+    const std::string damage = db_->QuickCheck();
+    soundAtOpening_ = damage.empty();
+    if (soundAtOpening_) {
+        data::NoteSound(dbPath_);
+        return;
+    }
+    data::ForgetSound(dbPath_);
+    if (OnDamagedFile)
+        OnDamagedFile(damage);
 }
 
 void TdmModuloDati::CloseCursors() {
@@ -244,6 +262,20 @@ void TdmModuloDati::CloseCursors() {
             // pending edit must not stop the others from closing.
         }
     }
+    // What this program wrote is as sound as what it found; a write by another program
+    // meanwhile is not vouched for, nor a file whose damage a read met.
+    if (checkedAtOpening_ && db_) {
+        try {
+            if (db_->DamageMet() || !soundAtOpening_)
+                data::ForgetSound(dbPath_);
+            else if (dataVersionAtOpening_ >= 0 && db_->DataVersion() == dataVersionAtOpening_)
+                data::NoteSound(dbPath_);
+        } catch (const std::exception&) {
+            // The next start checks the file through.
+        }
+    }
+    soundAtOpening_ = false;
+    checkedAtOpening_ = false;
 }
 
 Table* TdmModuloDati::FindCursor(const std::string& name) {

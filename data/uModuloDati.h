@@ -51,10 +51,12 @@ public:
 
     // Opens the nine cursors in the fixed order. The first one that cannot be opened
     // raises the store's error; the cursors after it stay closed. The file is checked
-    // first: damage is told to OnDamagedFile and the opening goes on.
+    // first, unless found sound before and unchanged since: damage is told to
+    // OnDamagedFile and the opening goes on.
     void OpenCursors();
     std::function<void(const std::string& message)> OnDamagedFile;
-    // Closes the nine cursors in the same order; never throws.
+    // Closes the nine cursors in the same order; never throws. A file found sound at the
+    // opening and written since by this program alone is noted sound as it is now.
     void CloseCursors();
     // The nine cursors in opening order, for the runner and the views.
     std::vector<store::Table*> CursorsInOpeningOrder();
@@ -225,6 +227,7 @@ private:
     // Connects the cursors to the database on first use, so that a missing or
     // corrupt file is reported by the first cursor that opens, as any open error.
     void EnsureDatabase();
+    void CheckForDamage();
 
     void ShowTableState(CatalogueWindowLink* window, store::DataSource& source);
     void ConfirmWrite(CatalogueWindowLink* window, store::DataSource& source);
@@ -232,6 +235,9 @@ private:
     std::string programDir_;
     std::string dbPath_;
     std::shared_ptr<store::Database> db_;
+    bool checkedAtOpening_ = false;
+    bool soundAtOpening_ = false;
+    std::int64_t dataVersionAtOpening_ = 0; // changes when another connection writes
     CatalogueWindowLink* fTabellaContenitori_ = nullptr;
     CatalogueWindowLink* fTabellaPallet_ = nullptr;
     CatalogueWindowLink* fTabellaSeparatori_ = nullptr;

@@ -246,6 +246,12 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
         event->setAccepted(closing);
         return true;
     }
+    if (watched == root_ && event->type() == QEvent::Show) {
+        for (auto& entry : entries_)
+            if (entry->untilShown)
+                Sync(*entry);
+        return false;
+    }
     auto it = byObject_.find(watched);
     Entry* e = it == byObject_.end() ? nullptr : it->second;
     const bool isList = e && e->kind->IsList();

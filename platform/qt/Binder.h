@@ -86,6 +86,7 @@ private:
         bool clickLost = false;    // a dialog took the release of the press that focused it
         bool cellEditing = false;  // a grid cell's editor is open
         bool held = false;         // a refresh is due once the handler ends
+        bool untilShown = false;   // not shown while its window is hidden: shown when it shows
     };
 
     static std::vector<Binder*>& LiveBinders();

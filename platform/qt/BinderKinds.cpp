@@ -942,6 +942,13 @@ public:
         QStringList titles;
         for (const auto& col : model.Columns())
             titles << ToQt(col.title.empty() ? col.field : col.title);
+        // A window not shown yet (a catalogue window, made at start-up) shows its grid when
+        // it shows: counting a million records, and a header of a million rows, wait till then.
+        e.untilShown = !tv->window()->isVisible();
+        if (e.untilShown) {
+            e.grid->Show(titles, 0, {});
+            return;
+        }
         // The rows are read as the view shows them: a grid over any number of records costs
         // the rows on screen.
         e.grid->Show(titles, model.RowCount(),

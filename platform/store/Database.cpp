@@ -120,6 +120,7 @@ std::string Database::FailureText(int code, const std::string& action) const {
                " è bloccato da un altro programma. Riprovare più tardi.";
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
+        damageMet_ = true;
         return "Impossibile " + action + ": il file del database " + name + " è danneggiato (" +
                path_ + "). Ripristinare una copia di sicurezza del file.";
     case SQLITE_READONLY:
@@ -132,6 +133,13 @@ std::string Database::FailureText(int code, const std::string& action) const {
     default:
         return {};
     }
+}
+
+std::int64_t Database::DataVersion() const {
+    Statement version(db_, "PRAGMA data_version");
+    if (!version || sqlite3_step(version.get()) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(version.get(), 0);
 }
 
 std::string Database::QuickCheck() const {

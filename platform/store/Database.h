@@ -1,6 +1,7 @@
 #pragma once
 // One SQLite database file: the database named "Velcaro" is the folder Dati/ of the
 // program folder holding Velcaro.db. Shared by the cursors opened on it.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ public:
     // SQLite's quick check of the whole file (a few hundred milliseconds on 100 000
     // records): "" when it is sound, else the Italian text naming the damaged tables.
     std::string QuickCheck() const;
+    // SQLite's data version: it changes when another connection commits to the file.
+    std::int64_t DataVersion() const;
+    // Has a read or a write on this connection met a damaged file (told by FailureText)?
+    bool DamageMet() const { return damageMet_; }
 
     // Actual name of a table matched without regard to case, or "" when absent.
     std::string FindTable(const std::string& name) const;
@@ -55,6 +60,7 @@ private:
     static std::shared_ptr<Database> OpenWith(const std::string& path, int flags);
     sqlite3* db_;
     std::string path_;
+    mutable bool damageMet_ = false;
 };
 
 } // namespace velcaro::store

@@ -142,6 +142,8 @@ TEST_F(DataBinderTest, GridShowsTheRowsAndTheCurrentRecord) {
     auto* grid = Widget<QTableView>(form.dbgPallet);
     ASSERT_NE(grid, nullptr);
     QAbstractItemModel* m = grid->model();
+    EXPECT_EQ(m->rowCount(), 0) << "a window not shown yet counted its grid's records";
+    window->show();
     ASSERT_EQ(m->rowCount(), 3);
     ASSERT_EQ(m->columnCount(), 2);
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrizione"));
@@ -157,6 +159,7 @@ TEST_F(DataBinderTest, GridShowsTheRowsAndTheCurrentRecord) {
 TEST_F(DataBinderTest, ClickingAGridRowMovesTheCursor) {
     int scrolls = 0;
     T().AfterScroll = [&scrolls](store::Table&) { ++scrolls; };
+    window->show();
     auto* grid = Widget<QTableView>(form.dbgPallet);
     grid->setCurrentIndex(grid->model()->index(1, 0));
     EXPECT_EQ(T().RecNo(), 2);
