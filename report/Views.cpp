@@ -74,7 +74,10 @@ std::unique_ptr<qt::AnyView> ProgressWindow::MakeView(TProgress& form, qt::QtHos
     auto showTicks = [list, &form] {
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = list->topLevelItem(i);
-            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+            // Set only when it differs: setting an item's flags repaints its row, and a tick
+            // would repaint all eight.
+            if (item->flags() & Qt::ItemIsUserCheckable)
+                item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
             const Qt::CheckState wanted =
                 form.lvAvanzamento.Checked(i) ? Qt::Checked : Qt::Unchecked;
             if (item->checkState(0) != wanted)

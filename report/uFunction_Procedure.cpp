@@ -464,8 +464,10 @@ void ExcelExport::EsportaExcel(const std::string& NomeFile) {
             if (progress_.ProcessoInterrotto)
                 continue;
             RunStep(k, ExcelApp->Workbooks(1).WorkSheets(kNomeFoglio), sources);
-            progress_.Avanza(1);
+            // The step's tick and the gauge move together, painted once: ticked after the
+            // advance, a tick showed only with the next step, and the last one never.
             progress_.lvAvanzamento.SetChecked(k - 1, true);
+            progress_.Avanza(1);
         }
     } catch (...) {
         // The user gets the main window back before reading what went wrong; the half-built
