@@ -18,6 +18,8 @@ namespace velcaro::store {
 
 namespace {
 
+constexpr const char* kUsualCache = "PRAGMA cache_size = -32768"; // 32 MB of pages
+
 // Another program (or a second copy of this one) may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 3000;
 
@@ -68,10 +70,11 @@ std::shared_ptr<Database> Database::OpenWith(const std::string& path, int flags)
         sqlite3_close_v2(db);
         throw Error(OpenFailure(path, reason));
     }
-    // The catalogues are read whole each time a cursor opens or refreshes: keep their pages
-    // in memory rather than asking the file system again for every one of them.
-    sqlite3_exec(db, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456", nullptr, nullptr,
-                 nullptr);
+    // Keep the pages read in memory rather than asking the file system again for each of
+    // them: a cache of 32 MB, read by copy. A memory map would count every page ever touched
+    // (a check of the whole file, say) in the program's memory, up to the file's size.
+    sqlite3_exec(db, kUsualCache, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
     return std::shared_ptr<Database>(new Database(db, path));
 }
 
@@ -153,10 +156,19 @@ std::string Database::QuickCheck() const {
     }
     std::vector<std::string> problems;
     int rc = SQLITE_ERROR;
-    if (Statement check(db_, "PRAGMA quick_check(20)"); check)
-        while ((rc = sqlite3_step(check.get())) == SQLITE_ROW)
-            if (const auto* line = sqlite3_column_text(check.get(), 0))
-                problems.emplace_back(reinterpret_cast<const char*>(line));
+    {
+        // The check reads each page once: a small cache meanwhile, so that reading a large
+        // file through does not fill the program's memory with pages it will not read again.
+        sqlite3_exec(db_, "PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
+        struct RestoreCache {
+            sqlite3* db;
+            ~RestoreCache() { sqlite3_exec(db, kUsualCache, nullptr, nullptr, nullptr); }
+        } restore{db_};
+        if (Statement check(db_, "PRAGMA quick_check(20)"); check)
+            while ((rc = sqlite3_step(check.get())) == SQLITE_ROW)
+                if (const auto* line = sqlite3_column_text(check.get(), 0))
+                    problems.emplace_back(reinterpret_cast<const char*>(line));
+    }
     if (rc == SQLITE_DONE && problems.size() == 1 && problems[0] == "ok")
         return {};
     std::set<std::string> tables;
