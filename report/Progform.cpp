@@ -122,14 +122,7 @@ void TProgress::Avvia(const std::string& titolo, int massimo) {
     Show();
 }
 
-// The step is shown and a click on Stop taken in one pass of the event loop: the window is
-// painted once per step, not once before and once after.
 void TProgress::Aggiorna(int posizione) {
-    Gauge.SetProgress(posizione);
-    fdVal.SetCaption(std::to_string(posizione));
-    const double elapsed = Now() - start_;
-    fdElapsed.SetCaption(FormatHms(elapsed));
-    fdRest.SetCaption(RemainingText(posizione, Gauge.MaxValue(), elapsed));
     ProcessEvents(posizione);
     if (StopRichiesto) {
         StopRichiesto = false;
@@ -139,6 +132,12 @@ void TProgress::Aggiorna(int posizione) {
             Hide();
         }
     }
+    Gauge.SetProgress(posizione);
+    fdVal.SetCaption(std::to_string(posizione));
+    const double elapsed = Now() - start_;
+    fdElapsed.SetCaption(FormatHms(elapsed));
+    fdRest.SetCaption(RemainingText(posizione, Gauge.MaxValue(), elapsed));
+    ProcessEvents(posizione);
 }
 
 void TProgress::Avanza(int passo) {

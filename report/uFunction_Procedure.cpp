@@ -464,10 +464,8 @@ void ExcelExport::EsportaExcel(const std::string& NomeFile) {
             if (progress_.ProcessoInterrotto)
                 continue;
             RunStep(k, ExcelApp->Workbooks(1).WorkSheets(kNomeFoglio), sources);
-            // The step's tick and the gauge move together, painted once: ticked after the
-            // advance, a tick showed only with the next step, and the last one never.
-            progress_.lvAvanzamento.SetChecked(k - 1, true);
             progress_.Avanza(1);
+            progress_.lvAvanzamento.SetChecked(k - 1, true);
         }
     } catch (...) {
         // The user gets the main window back before reading what went wrong; the half-built

@@ -193,8 +193,13 @@ public:
     void Show(Binder&, Entry& e) const override {
         auto* pb = static_cast<QProgressBar*>(e.widget.data());
         const auto& model = static_cast<const ui::Gauge&>(*e.control);
+        // A progress bar paints itself at once when its value moves, its window's background
+        // under it included; here it is painted with the rest of its window, in one pass, when
+        // events are next processed.
+        pb->setUpdatesEnabled(false);
         pb->setRange(model.MinValue(), std::max(model.MinValue(), model.MaxValue()));
         pb->setValue(model.Progress());
+        pb->setUpdatesEnabled(true);
     }
 };
 
