@@ -237,14 +237,13 @@ void TdmModuloDati::OpenCursors() {
 // works on the catalogue. Reading every page costs half a second for a million containers,
 // so a file found sound and unchanged since is not read through again.
 void TdmModuloDati::CheckForDamage() {
-    checkedAtOpening_ = true;
     dataVersionAtOpening_ = db_->DataVersion();
     soundAtOpening_ = data::KnownSound(dbPath_);
-    if (soundAtOpening_)
+    if (*soundAtOpening_)
         return;
     const std::string damage = db_->QuickCheck();
     soundAtOpening_ = damage.empty();
-    if (soundAtOpening_) {
+    if (*soundAtOpening_) {
         data::NoteSound(dbPath_);
         return;
     }
@@ -264,9 +263,9 @@ void TdmModuloDati::CloseCursors() {
     }
     // What this program wrote is as sound as what it found; a write by another program
     // meanwhile is not vouched for, nor a file whose damage a read met.
-    if (checkedAtOpening_ && db_) {
+    if (soundAtOpening_ && db_) {
         try {
-            if (db_->DamageMet() || !soundAtOpening_)
+            if (db_->DamageMet() || !*soundAtOpening_)
                 data::ForgetSound(dbPath_);
             else if (dataVersionAtOpening_ >= 0 && db_->DataVersion() == dataVersionAtOpening_)
                 data::NoteSound(dbPath_);
@@ -274,8 +273,7 @@ void TdmModuloDati::CloseCursors() {
             // The next start checks the file through.
         }
     }
-    soundAtOpening_ = false;
-    checkedAtOpening_ = false;
+    soundAtOpening_.reset();
 }
 
 Table* TdmModuloDati::FindCursor(const std::string& name) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,8 +236,7 @@ private:
     std::string programDir_;
     std::string dbPath_;
     std::shared_ptr<store::Database> db_;
-    bool checkedAtOpening_ = false;
-    bool soundAtOpening_ = false;
+    std::optional<bool> soundAtOpening_;    // none: not opened since the last closing
     std::int64_t dataVersionAtOpening_ = 0; // changes when another connection writes
     CatalogueWindowLink* fTabellaContenitori_ = nullptr;
     CatalogueWindowLink* fTabellaPallet_ = nullptr;

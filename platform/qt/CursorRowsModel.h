@@ -32,7 +32,6 @@ public:
     void SetSource(int columns, int rows, Reader reader, Counter countAll = {});
     // Every row counted now (a view is about to show the whole list).
     void CountAll();
-    bool AllCounted() const { return !countAll_; }
     // The same rows read afresh (a record changed, not how many there are): the blocks read
     // before are dropped and the views keep their place.
     void ReadAgain(Reader reader);

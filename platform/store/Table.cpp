@@ -271,30 +271,34 @@ struct Table::Impl {
         }
     }
 
-    // Rowids in the active order within the range, with extra conditions; `limit` of them
-    // (0: all) from place `offset`.
-    std::vector<std::int64_t> QueryRowids(std::string where, std::vector<Value> binds,
-                                          std::size_t limit = 0, std::size_t offset = 0) {
+    // " FROM table WHERE <range> AND <where>", the range's values bound first.
+    std::string FromRange(const std::string& where, std::vector<Value>& binds) const {
         std::string range;
         std::vector<Value> rangeBinds;
         RangeWhere(range, rangeBinds);
-        if (!range.empty()) {
-            where = where.empty() ? range : range + " AND " + where;
-            rangeBinds.insert(rangeBinds.end(), binds.begin(), binds.end());
-            binds = std::move(rangeBinds);
-        }
-        std::string sql = "SELECT rowid FROM " + SqlTable();
-        if (!where.empty())
-            sql += " WHERE " + where;
-        sql += OrderBy();
+        binds.insert(binds.begin(), rangeBinds.begin(), rangeBinds.end());
+        const std::string all =
+            range.empty() || where.empty() ? range + where : range + " AND " + where;
+        return " FROM " + SqlTable() + (all.empty() ? "" : " WHERE " + all);
+    }
+
+    static void BindAll(sqlite3_stmt* stmt, const std::vector<Value>& binds) {
+        for (std::size_t i = 0; i < binds.size(); ++i)
+            Bind(stmt, static_cast<int>(i + 1), binds[i]);
+    }
+
+    // Rowids in the active order within the range, with extra conditions; `limit` of them
+    // (0: all) from place `offset`.
+    std::vector<std::int64_t> QueryRowids(const std::string& where, std::vector<Value> binds,
+                                          std::size_t limit = 0, std::size_t offset = 0) {
+        std::string sql = "SELECT rowid" + FromRange(where, binds) + OrderBy();
         if (limit > 0) {
             sql += " LIMIT ? OFFSET ?";
             binds.emplace_back(static_cast<std::int64_t>(limit));
             binds.emplace_back(static_cast<std::int64_t>(offset));
         }
         StatementUse use(Prepare(sql));
-        for (std::size_t i = 0; i < binds.size(); ++i)
-            Bind(use.get(), static_cast<int>(i + 1), binds[i]);
+        BindAll(use.get(), binds);
         std::vector<std::int64_t> out;
         int rc;
         while ((rc = sqlite3_step(use.get())) == SQLITE_ROW)
@@ -350,19 +354,14 @@ struct Table::Impl {
 
     // How many records the range holds, counting no further than `limit` (0: all).
     std::size_t CountInRange(std::size_t limit) {
-        std::string where;
         std::vector<Value> binds;
-        RangeWhere(where, binds);
-        std::string rows = "SELECT 1 FROM " + SqlTable();
-        if (!where.empty())
-            rows += " WHERE " + where;
+        std::string rows = "SELECT 1" + FromRange({}, binds);
         if (limit > 0) {
             rows += " LIMIT ?";
             binds.emplace_back(static_cast<std::int64_t>(limit));
         }
         StatementUse use(Prepare("SELECT count(*) FROM (" + rows + ")"));
-        for (std::size_t i = 0; i < binds.size(); ++i)
-            Bind(use.get(), static_cast<int>(i + 1), binds[i]);
+        BindAll(use.get(), binds);
         if (sqlite3_step(use.get()) != SQLITE_ROW)
             ThrowSql("lettura");
         return static_cast<std::size_t>(sqlite3_column_int64(use.get(), 0));
@@ -386,14 +385,9 @@ struct Table::Impl {
 
     // Is the record in the table and within the range, now?
     bool InRange(std::int64_t rowid) {
-        std::string where;
-        std::vector<Value> binds;
-        RangeWhere(where, binds);
-        where = "rowid = ?" + (where.empty() ? std::string() : " AND " + where);
-        binds.insert(binds.begin(), Value{rowid});
-        StatementUse use(Prepare("SELECT 1 FROM " + SqlTable() + " WHERE " + where));
-        for (std::size_t i = 0; i < binds.size(); ++i)
-            Bind(use.get(), static_cast<int>(i + 1), binds[i]);
+        std::vector<Value> binds{Value{rowid}};
+        StatementUse use(Prepare("SELECT 1" + FromRange("rowid = ?", binds)));
+        BindAll(use.get(), binds);
         const int rc = sqlite3_step(use.get());
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             ThrowSql("lettura");
