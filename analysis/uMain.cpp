@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 namespace velcaro::analysis {
 
@@ -572,8 +573,9 @@ void TMainForm::bbStampaClick() {
     auto* progress = App().Find<report::TProgress>();
     ui::FileDialogOptions sdEXCEL;
     sdEXCEL.title = "SALVA REPORT in EXCEL";
-    // The program folder's EXCEL, wherever the program folder is and whatever its name.
-    sdEXCEL.initialDir = App().ResolvePath("EXCEL");
+    // The folder the program proposes (the installed one: the user's Documents, or the folder
+    // last chosen), else the program folder's EXCEL, wherever it is and whatever its name.
+    sdEXCEL.initialDir = ExportDir.empty() ? App().ResolvePath("EXCEL") : ExportDir;
     sdEXCEL.filter = "Cartella di lavoro Microsoft Office Excel (*.xlsx)|*.xlsx";
     if (progress && progress->Export && progress->Export->PdfAvailable())
         sdEXCEL.filter += "|Documento PDF (*.pdf)|*.pdf";
@@ -581,6 +583,14 @@ void TMainForm::bbStampaClick() {
     const auto NomeFile = App().GetHost().SaveFileDialog(sdEXCEL);
     if (NomeFile && progress && progress->Export)
         progress->Export->EsportaExcel(report::WithWorkbookExtension(*NomeFile));
+    // The folder the user went to is the one proposed next time.
+    const std::string chosen =
+        NomeFile ? std::filesystem::path(*NomeFile).parent_path().string() : "";
+    if (!chosen.empty() && chosen != ExportDir) {
+        ExportDir = chosen;
+        if (OnExportDirChosen)
+            OnExportDirChosen(chosen);
+    }
 }
 
 void TMainForm::sbMezzo_Click() {

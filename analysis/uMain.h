@@ -8,6 +8,8 @@
 #include "platform/ui/Form.h"
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace velcaro::analysis {
@@ -31,6 +33,11 @@ public:
     void bbCalcoliClick();
     void bbCancelClick();
     void bbStampaClick();
+    // The folder the export's save dialog proposes; empty: EXCEL\ of the data folder. The
+    // user's choice of another folder becomes the proposal and is handed to
+    // OnExportDirChosen (the installed program keeps it in the user's configuration).
+    std::string ExportDir;
+    std::function<void(const std::string& dir)> OnExportDirChosen;
     void sbMezzo_Click();
     void bbHelpClick();
     void bbSplashClick();

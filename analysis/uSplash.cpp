@@ -1,12 +1,15 @@
 #include "analysis/uSplash.h"
 
 #include "platform/ui/Application.h"
+#include "velcaro/Version.h"
 
 namespace velcaro::analysis {
 
 TAboutBox::TAboutBox(ui::Application& app, std::string name)
     : Form(app, std::move(name), "ABOUT VELCARO"), iImage(*this, "iImage"),
-      Label1(*this, "Label1", "VELCARO"), Label3(*this, "Label3", kWebAddress),
+      Label1(*this, "Label1", "VELCARO"),
+      lbNumeroVersione(*this, "lbNumeroVersione", std::string("Versione ") + kVersion),
+      Label3(*this, "Label3", kWebAddress),
       lbLoading(*this, "lbLoading", "Caricamento in corso..."), bbOK(*this, "bbOK", "OK") {
     // Their maroon, green and navy are the texts' own colours, set by the layout.
     lbLoading.SetVisible(false);

@@ -21,6 +21,7 @@ public:
 
     ui::Image iImage;
     ui::Label Label1;
+    ui::Label lbNumeroVersione; // "Versione 1.0.0": the programs' one version
     ui::Label Label3;
     ui::Label lbLoading;
     ui::Button bbOK;

@@ -85,6 +85,31 @@ void MakeFolder(const fs::path& dir) {
                     (ec ? ec.message() : std::string("esiste un file con quel nome")) + ".");
 }
 
+// The last value of "key=" in a configuration file; nullopt when the file or the key is absent.
+std::optional<std::string> ConfiguredValue(const fs::path& confFile, const std::string& key) {
+    std::error_code ec;
+    if (!fs::exists(confFile, ec))
+        return std::nullopt;
+    std::ifstream in(confFile);
+    if (!in)
+        throw Error("Impossibile leggere la configurazione '" + confFile.string() + "'.");
+    std::optional<std::string> found;
+    for (std::string line; std::getline(in, line);) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';')
+            continue;
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && Trim(line.substr(0, eq)) == key)
+            found = Trim(line.substr(eq + 1));
+    }
+    return found;
+}
+
+bool IsFolder(const fs::path& p) {
+    std::error_code ec;
+    return !p.empty() && fs::is_directory(p, ec);
+}
+
 } // namespace
 
 ProgramFolders ProgramFolders::InOneFolder(const fs::path& programDir) {
@@ -104,27 +129,10 @@ fs::path ConfigurationFile(const Environment& env) {
 }
 
 std::optional<fs::path> ConfiguredDatabase(const fs::path& confFile) {
-    std::error_code ec;
-    if (!fs::exists(confFile, ec))
-        return std::nullopt;
-    std::ifstream in(confFile);
-    if (!in)
-        throw Error("Impossibile leggere la configurazione '" + confFile.string() + "'.");
-    std::optional<fs::path> database;
-    for (std::string line; std::getline(in, line);) {
-        line = Trim(line);
-        if (line.empty() || line[0] == '#' || line[0] == ';')
-            continue;
-        const auto eq = line.find('=');
-        if (eq == std::string::npos || Trim(line.substr(0, eq)) != "database")
-            continue;
-        const std::string value = Trim(line.substr(eq + 1));
-        if (value.empty())
-            database.reset(); // "database=" brings back the default
-        else
-            database = confFile.parent_path() / value; // an absolute value stays as it is
-    }
-    return database;
+    // "database=" brings back the default; an absolute value stays as it is.
+    if (auto value = ConfiguredValue(confFile, "database"); value && !value->empty())
+        return confFile.parent_path() / *value;
+    return std::nullopt;
 }
 
 ProgramFolders LocateProgramFolders(const fs::path& exeDir, const Environment& env) {
@@ -140,6 +148,62 @@ ProgramFolders LocateProgramFolders(const fs::path& exeDir, const Environment& e
     if (auto configured = ConfiguredDatabase(ConfigurationFile(env)))
         folders.database = *configured;
     return folders;
+}
+
+fs::path ExportFolder(const ProgramFolders& folders, const Environment& env,
+                      const fs::path& documents) {
+    if (!folders.installed)
+        return folders.data / "EXCEL";
+    const fs::path confFile = ConfigurationFile(env);
+    if (auto chosen = ConfiguredValue(confFile, "esportazioni"); chosen && !chosen->empty()) {
+        const fs::path folder = confFile.parent_path() / *chosen;
+        if (IsFolder(folder))
+            return folder;
+    }
+    if (IsFolder(documents))
+        return documents;
+    if (auto home = env("HOME"); home && IsFolder(*home))
+        return *home;
+    return documents; // the dialog itself falls back on a folder that is not there
+}
+
+void RememberExportFolder(const fs::path& confFile, const fs::path& folder) {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    if (fs::exists(confFile, ec)) {
+        std::ifstream in(confFile);
+        if (!in)
+            throw Error("Impossibile leggere la configurazione '" + confFile.string() + "'.");
+        for (std::string line; std::getline(in, line);) {
+            const std::string t = Trim(line);
+            const auto eq = t.find('=');
+            const bool comment = !t.empty() && (t[0] == '#' || t[0] == ';');
+            if (!comment && eq != std::string::npos && Trim(t.substr(0, eq)) == "esportazioni")
+                continue; // replaced below
+            lines.push_back(line);
+        }
+    }
+    lines.push_back("esportazioni=" + folder.string());
+    // Written whole under another name and renamed: the database= line must never be lost
+    // to a full disk.
+    const fs::path temp = confFile.string() + ".nuovo";
+    fs::create_directories(confFile.parent_path(), ec);
+    bool written = false;
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        for (const std::string& line : lines)
+            out << line << '\n';
+        out.flush();
+        written = static_cast<bool>(out);
+    }
+    if (written)
+        fs::rename(temp, confFile, ec);
+    if (!written || ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw Error("Impossibile salvare la configurazione '" + confFile.string() +
+                    "': " + (ec ? ec.message() : std::string("errore di scrittura")) + ".");
+    }
 }
 
 std::string DatabaseDamage(const fs::path& dbFile) {

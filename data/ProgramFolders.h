@@ -47,6 +47,19 @@ std::filesystem::path ConfigurationFile(const Environment& env);
 // Throws velcaro::Error (Italian) when the file exists but cannot be read.
 std::optional<std::filesystem::path> ConfiguredDatabase(const std::filesystem::path& confFile);
 
+// The folder the save dialog of the exports proposes. In a program folder its EXCEL/, as it
+// always was. Installed: the folder the user last chose ("esportazioni=" in the
+// configuration) while it exists, else the user's Documents folder (as the desktop names it,
+// handed in by the caller) when it exists, else the home folder: never a hidden folder.
+std::filesystem::path ExportFolder(const ProgramFolders& folders, const Environment& env,
+                                   const std::filesystem::path& documents);
+
+// Keeps the folder of the user's last export in the configuration file ("esportazioni="),
+// every other line of the file as it was. Throws velcaro::Error (Italian) when the file
+// cannot be written.
+void RememberExportFolder(const std::filesystem::path& confFile,
+                          const std::filesystem::path& folder);
+
 // Makes the installed program's data folder ready: the folders made, every shipped family
 // list and the shipped database copied when the user has none yet (what the user has is
 // never overwritten), a damaged database (not a database, or failing PRAGMA quick_check) set

@@ -17,7 +17,9 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QUrl>
 #include <QWindow>
@@ -392,16 +394,48 @@ void QtHost::OpenUrl(const std::string& url) {
     const QString s = ToQt(url);
     const QUrl parsed(s);
     const bool web = parsed.isValid() && parsed.scheme().size() > 1; // "C:" is not a scheme
-    const bool opened =
-        openUrlHook ? openUrlHook(url)
-                    : QDesktopServices::openUrl(
-                          web ? parsed : QUrl::fromLocalFile(QDir::fromNativeSeparators(s)));
-    if (!opened)
+    const QUrl target = web ? parsed : QUrl::fromLocalFile(QDir::fromNativeSeparators(s));
+    const auto report = [this, url, web] {
         MessageDialog(
             ui::DialogKind::Error,
             (web ? "Impossibile aprire l'indirizzo \"" : "Impossibile aprire il file \"") + url +
                 "\":\rnessun programma del desktop è disponibile per aprirlo.",
             {ui::DialogButton::OK});
+    };
+    if (openUrlHook) {
+        if (!openUrlHook(url))
+            report();
+        return;
+    }
+    // QDesktopServices hands the address to xdg-open and calls it opened as soon as xdg-open
+    // starts: a document that no program opens then fails in silence, its reason on stderr.
+    // xdg-open is run here instead and its exit status heard when it comes, the event loop
+    // going on meanwhile (xdg-open may stay until the program it started ends).
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(target))
+            report();
+        return;
+    }
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({web ? target.toString() : target.toLocalFile()});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    const std::weak_ptr<const bool> host = alive_;
+    const auto ended = [process, host, report](bool failed) {
+        process->deleteLater();
+        if (failed && !host.expired())
+            report();
+    };
+    QObject::connect(process, &QProcess::finished, process,
+                     [ended](int code, QProcess::ExitStatus status) {
+                         ended(status != QProcess::NormalExit || code != 0);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [ended](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            ended(true);
+    });
+    process->start();
 }
 
 } // namespace velcaro::qt

@@ -90,6 +90,8 @@ private:
     void HideFindDialogsOf(const ui::Form& form);
     const ui::Application* app_ = nullptr;
     std::map<const ui::Form*, QPointer<QWidget>> windows_;
+    // Expires with the host: a document opener that ends later reports to no one.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 } // namespace velcaro::qt

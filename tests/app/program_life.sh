@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The real program under a virtual display with a window manager: its splash is on screen
 # and painted (a capture of the screen, not of the widget), the main window comes, Alt+C
-# ("Chiudi") closes it, and the program ends with exit status 0.
-# Usage: program_life.sh PROGRAM_FOLDER
+# ("Chiudi") closes it, and the program ends with exit status 0. The main window's class is
+# the menu entry's StartupWMClass, so the desktop shows it under the entry's icon.
+# Usage: program_life.sh PROGRAM_FOLDER DESKTOP_FILE
 set -u
 folder="$1"
-for tool in xvfb-run xdotool import convert openbox; do
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$2")
+[ -n "$wm_class" ] || { echo "nessuna StartupWMClass in $2"; exit 1; }
+export wm_class
+for tool in xvfb-run xdotool import convert openbox xprop; do
   command -v "$tool" >/dev/null || { echo "manca $tool"; exit 1; }
 done
 work=$(mktemp -d)
@@ -36,6 +40,9 @@ timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   done
   [ -n "$main" ] || { kill $pid; echo "la finestra principale non è comparsa"; exit 1; }
   [ "$splash" = yes ] || { kill $pid; echo "lo splash non è stato visto dipinto"; exit 1; }
+  class=$(xprop -id "$main" WM_CLASS | sed -n "s/^WM_CLASS(STRING) = \"[^\"]*\", \"\(.*\)\"$/\1/p")
+  [ "$class" = "$wm_class" ] || { kill $pid; echo "classe della finestra \"$class\", la voce di menu dice \"$wm_class\""; exit 1; }
+  echo "classe della finestra: $class"
   sleep 0.5
   xdotool windowactivate --sync "$main" 2>/dev/null
   xdotool key --window "$main" alt+c

@@ -278,3 +278,59 @@ TEST_F(Installed, DataFolderThatCannotBeMadeIsAnItalianError) {
             << e.what();
     }
 }
+
+// Exports are proposed where the user keeps documents; the folder chosen later is kept in
+// the configuration beside database=, and proposed while it exists.
+TEST_F(Installed, ExportsGoToTheDocumentsFolderOrTheOneLastChosen) {
+    const ProgramFolders installed = Locate();
+    const fs::path documents = home / "Documenti";
+    const fs::path chosen = root / "condivisa" / "riepiloghi";
+    const fs::path conf = home / ".config/Velcaro/Velcaro.conf";
+    fs::create_directories(documents);
+
+    // A build folder keeps its own EXCEL/.
+    EXPECT_EQ(data::ExportFolder(ProgramFolders::InOneFolder(root / "build"), Env(), documents),
+              root / "build" / "EXCEL");
+    // Installed: the documents folder, never the hidden data folder; no documents folder
+    // yet: the home folder.
+    EXPECT_EQ(data::ExportFolder(installed, Env(), documents), documents);
+    EXPECT_EQ(data::ExportFolder(installed, Env(), home / "Documents"), home);
+
+    // The user's choice, remembered with the rest of the configuration left as it was.
+    WriteAll(conf, "# catalogo condiviso\ndatabase=/srv/velcaro.db\nesportazioni=/vecchia\n");
+    fs::create_directories(chosen);
+    data::RememberExportFolder(conf, chosen);
+    EXPECT_EQ(ReadAll(conf), "# catalogo condiviso\ndatabase=/srv/velcaro.db\nesportazioni=" +
+                                 chosen.string() + "\n");
+    EXPECT_EQ(data::ExportFolder(installed, Env(), documents), chosen);
+    EXPECT_EQ(data::ConfiguredDatabase(conf), fs::path("/srv/velcaro.db"));
+    // Chosen again elsewhere: one line, the new one.
+    data::RememberExportFolder(conf, documents);
+    EXPECT_EQ(ReadAll(conf), "# catalogo condiviso\ndatabase=/srv/velcaro.db\nesportazioni=" +
+                                 documents.string() + "\n");
+    // A remembered folder that went away (an unplugged disk) gives way to the documents.
+    data::RememberExportFolder(conf, chosen);
+    fs::remove_all(chosen);
+    EXPECT_EQ(data::ExportFolder(installed, Env(), documents), documents);
+
+    // No configuration yet: the file and its folder are made.
+    fs::remove_all(home / ".config");
+    data::RememberExportFolder(conf, documents);
+    EXPECT_EQ(ReadAll(conf), "esportazioni=" + documents.string() + "\n");
+}
+
+TEST_F(Installed, AConfigurationThatCannotBeWrittenIsAnItalianError) {
+    // A file where the configuration's folder should be: no user, root neither, writes there.
+    WriteAll(home / ".config" / "Velcaro", "non una cartella");
+    const fs::path conf = home / ".config/Velcaro/Velcaro.conf";
+    try {
+        data::RememberExportFolder(conf, home);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "Impossibile salvare la configurazione '" + conf.string() + "': ", 0),
+                  0u)
+            << e.what();
+    }
+    EXPECT_EQ(ReadAll(home / ".config" / "Velcaro"), "non una cartella");
+}

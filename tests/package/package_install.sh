@@ -8,10 +8,15 @@
 #  - a calculation runs through the scenario runner on the user's data;
 #  - a damaged user database is set aside and made anew, with the Italian notice;
 #  - database= in the user's configuration moves the database;
-#  - nothing at all is written under the installed folder.
-# Usage: package_install.sh BUILD_DIR VELCARO_SCENARIO SCRIPT.scn plain|sanitized
+#  - nothing at all is written under the installed folder;
+#  - one version everywhere: the package's is the project's, and the changelog, the manual
+#    pages and the installed programs' --version (run without a display) say the same;
+#  - the programs are built hardened (lintian, its informational tags shown, reports no
+#    hardening-* tag; readelf finds BIND_NOW, RELRO and fortified calls); the manual pages
+#    are not hyphenated; the menu entry names the window's class.
+# Usage: package_install.sh BUILD_DIR VELCARO_SCENARIO SCRIPT.scn plain|sanitized|unhardened VERSION
 set -u
-build="$1" runner="$2" script="$3" flavour="$4"
+build="$1" runner="$2" script="$3" flavour="$4" version="$5"
 fail() { echo "FALLITO: $*"; exit 1; }
 for tool in cpack dpkg-deb desktop-file-validate appstreamcli /usr/bin/python3; do
   command -v "$tool" >/dev/null || fail "manca $tool (scripts/install-deps.sh lo installa)"
@@ -32,13 +37,17 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 libxlsxwriter; do
   grep -q "$lib" <<<"$depends" || fail "Depends senza $lib"
 done
 
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "versione del pacchetto $(dpkg-deb -f "$deb" Version), attesa $version"
+[ "$(basename "$deb")" = "velcaro_${version}_$(dpkg --print-architecture).deb" ] || fail "nome del pacchetto"
+
 if [ "$flavour" = plain ]; then
   # The sanitized build's package is no package anyone ships: lintian judges the plain one.
   command -v lintian >/dev/null || fail "manca lintian"
-  lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+  lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
   lint=$?
   cat "$work/lintian.log"
   [ $lint -eq 0 ] || fail "lintian riporta errori"
+  ! grep -E '^[EWIP]: .*hardening-' "$work/lintian.log" || fail "lintian: programmi senza le protezioni di Debian"
 fi
 
 root="$work/root"
@@ -66,6 +75,34 @@ for f in "$root/usr/bin/Velcaro" "$root/usr/bin/Dorvik" "$root/usr/bin/velcaro-p
          "$share/Images/BOX.ICO" "$share/Dati/Velcaro.db" "$share/Testo/Famiglie Pallet.txt"; do
   [ -f "$f" ] || fail "manca ${f#$root}"
 done
+
+# --- One version; hardened programs; pages without hyphenation; the window's class ---------
+zcat "$root/usr/share/doc/velcaro/changelog.gz" | head -n 1 | grep -qF "velcaro ($version) " ||
+  fail "il changelog non comincia dalla versione $version"
+grep -qx "StartupWMClass=Velcaro" "$root/usr/share/applications/$app_id.desktop" || fail "StartupWMClass"
+for program in Velcaro Dorvik; do
+  got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --version 2>&1)
+  [ "$got" = "$program $version" ] || fail "$program --version: '$got'"
+done
+if [ "$flavour" = plain ]; then
+  for program in Velcaro Dorvik velcaro-pattern; do
+    bin="$root/usr/bin/$program"
+    readelf -d "$bin" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$program: senza BIND_NOW"
+    readelf -lW "$bin" | grep -q GNU_RELRO || fail "$program: senza RELRO"
+    readelf --dyn-syms -W "$bin" | grep -q '__[a-z_]*_chk' || fail "$program: nessuna funzione protetta"
+  done
+fi
+for page in Velcaro Dorvik velcaro-pattern; do
+  src="$root/usr/share/man/man1/$page.1.gz"
+  zcat "$src" | head -n 1 | grep -qF "\"Velcaro $version\"" || fail "$page(1): non porta la versione $version"
+  for width in 40 50 65 80; do
+    # No automatic hyphenation: a line never ends in the hyphen groff adds to break a word.
+    zcat "$src" | groff -K utf8 -man -Tutf8 -rLL=${width}n -P-cbou 2>/dev/null >"$work/page.txt"
+    [ -s "$work/page.txt" ] || fail "$page(1) non si legge"
+    if grep -n '‐$' "$work/page.txt"; then fail "$page(1) spezza le parole con il trattino ($width colonne)"; fi
+  done
+done
+echo "versione $version, protezioni e pagine di manuale: ok"
 
 # Everything under the root, with sizes, times and modes: compared at the end.
 snapshot() { find "$root" -printf '%P|%s|%T@|%m\n' | sort; }

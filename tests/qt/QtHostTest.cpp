@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -211,6 +212,57 @@ TEST(QtHostTest, ADocumentNoProgramCanOpenIsReported) {
     EXPECT_EQ(host.boxes[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(host.boxes[0].text.contains("/tmp/Riepilogo.xlsx"));
     EXPECT_TRUE(host.boxes[1].text.contains("www.velcaro.it"));
+}
+
+// The desktop's opener as the program finds it on PATH: xdg-open exits 4 when no program
+// opens the file (its reason only on stderr), 0 when one was started. The user hears of
+// the first in an Italian box, and of nothing in the second.
+TEST(QtHostTest, AFailingDesktopOpenerIsReportedWhenItEnds) {
+    const std::string dir = testing::FreshDir();
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(dir) + ":" + savedPath);
+    struct Case {
+        int exitStatus;
+        size_t boxes;
+    };
+    for (const Case c : {Case{4, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.exitStatus);
+        const std::string marker = dir + "/aperto";
+        QFile::remove(QString::fromStdString(marker));
+        {
+            QFile script(QString::fromStdString(dir + "/xdg-open"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            script.write(("#!/bin/sh\nprintf '%s' \"$1\" > '" + marker + ".tmp'\nmv '" + marker +
+                          ".tmp' '" + marker + "'\nexit " + std::to_string(c.exitStatus) + "\n")
+                             .c_str());
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+        }
+        testing::RecordingHost host;
+        ui::Application app(host, dir);
+        host.SetApplication(&app);
+        host.OpenUrl("/tmp/Riepilogo Imballo.xlsx");
+        EXPECT_TRUE(host.boxes.empty()) << "the opener's end is not waited for";
+        // The opener ran with the file's path, and its end is heard by the event loop.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 && !QFile::exists(QString::fromStdString(marker)))
+            QTest::qWait(20);
+        QFile got(QString::fromStdString(marker));
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+        EXPECT_EQ(got.readAll().toStdString(), "/tmp/Riepilogo Imballo.xlsx");
+        while (clock.elapsed() < 5000 && host.boxes.size() < c.boxes)
+            QTest::qWait(20);
+        QTest::qWait(200); // no second box, and none at all after a success
+        ASSERT_EQ(host.boxes.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(host.boxes[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(host.boxes[0].text,
+                      "Impossibile aprire il file \"/tmp/Riepilogo Imballo.xlsx\":\nnessun "
+                      "programma del desktop è disponibile per aprirlo.");
+        }
+    }
+    qputenv("PATH", savedPath);
 }
 
 TEST(QtHostTest, ModalFormWithoutAViewIsAnError) {

@@ -107,6 +107,28 @@ TEST_F(Views, AboutWindowShowsLoadingOnlyInSplashMode) {
     EXPECT_EQ(splash.PanelBorderWidth(), 3);
 }
 
+// The version is the project's, the same that --version and the package give; it stands
+// between the name and the description, in the about window and in the splash alike.
+TEST_F(Views, AboutWindowAndSplashShowTheProjectVersion) {
+    TAboutBox about(program.app);
+    TAboutBox splash(program.app, "Splash");
+    splash.SetSplashMode();
+    for (TAboutBox* form : {&about, &splash}) {
+        auto view = qt::LoadAndBind<Ui::AboutBox, QDialog>(*form, host);
+        view->window->show();
+        QApplication::processEvents();
+        const QLabel& version = *view->ui.lbNumeroVersione;
+        EXPECT_TRUE(version.isVisible());
+        EXPECT_EQ(version.text(), QStringLiteral("Versione " VELCARO_PROJECT_VERSION));
+        for (const QWidget* other :
+             {static_cast<QWidget*>(view->ui.Label1), static_cast<QWidget*>(view->ui.lbVersione),
+              static_cast<QWidget*>(view->ui.Label3)})
+            EXPECT_FALSE(version.geometry().intersects(other->geometry()))
+                << other->objectName().toStdString();
+        EXPECT_GE(version.width(), version.sizeHint().width());
+    }
+}
+
 TEST_F(Views, StartUpBuildsTheViewsAndShowsTheMainWindowOnItsLogo) {
     host.dialogHook = [](QMessageBox&) {
         ADD_FAILURE() << "no dialog expected at start-up";
