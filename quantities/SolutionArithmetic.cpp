@@ -221,6 +221,31 @@ std::int32_t QuantitaConStrati(std::int32_t quantitaA, std::int32_t quantitaB,
     return CheckedMul(perStrato, strati);
 }
 
+ContiRiga ScriviStrati(std::int32_t quantitaA, std::int32_t quantitaB, const ContiRiga& riga,
+                       std::int32_t strati) {
+    const bool riempita = riga.satura != 0;
+    const std::int32_t extra =
+        riempita ? PezziExtraPerStrato(riga.satura, riga.quantita, riga.strati) : 0;
+    ContiRiga scritta;
+    scritta.strati = strati;
+    scritta.quantita = QuantitaConStrati(quantitaA, quantitaB, 0, false, strati);
+    if (riempita)
+        scritta.satura = QuantitaConStrati(quantitaA, quantitaB, extra, true, strati);
+    return scritta;
+}
+
+std::int32_t QuantitaRiempita(std::int32_t quantita, const Riempimento& r) {
+    return CheckedAdd(quantita, r.tuttiStrati);
+}
+
+std::string AvvisoValoreRidotto(std::string_view nome, std::int32_t prima, std::int32_t dopo) {
+    std::string testo = "Il massimo consentito per \"";
+    testo += nome;
+    testo += "\" è ora " + text::IntToStr(dopo) + ":\ril valore " + text::IntToStr(prima) +
+             " è stato portato a " + text::IntToStr(dopo) + ".";
+    return testo;
+}
+
 std::optional<double> CaricoPrimoStrato(PesoNetto pesoSuperiore, std::int32_t larghezzaUtile,
                                         std::int32_t lunghezzaUtile) {
     const long double area =

@@ -10,6 +10,7 @@
 // function returns a defined result (documented on each) instead of failing.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace velcaro::quantities {
@@ -126,6 +127,33 @@ std::int32_t PezziPerStrato(std::int32_t quantita, std::int32_t quantitaH);
 // row, QuantitaA*QuantitaB * L otherwise.
 std::int32_t QuantitaConStrati(std::int32_t quantitaA, std::int32_t quantitaB,
                                std::int32_t extraPerStrato, bool riempita, std::int32_t strati);
+
+// The counts of a solution row as stored: Quantita, QuantitaSatura (0 when not filled) and
+// QuantitaH.
+struct ContiRiga {
+    std::int32_t quantita = 0;
+    std::int32_t satura = 0;
+    std::int32_t strati = 0;
+
+    bool operator==(const ContiRiga&) const = default;
+};
+
+// The row written with L layers ("&Scrivi i Valori"): Quantita = QuantitaA*QuantitaB*L, and
+// on a filled row QuantitaSatura = (QuantitaA*QuantitaB + its extra pieces per layer)*L, so
+// that the filled and the plain quantity keep counting the same layers. An unfilled row keeps
+// QuantitaSatura 0.
+ContiRiga ScriviStrati(std::int32_t quantitaA, std::int32_t quantitaB, const ContiRiga& riga,
+                       std::int32_t strati);
+
+// The quantity that "Riempire i Vuoti" stores: the row's Quantita plus the filling over all
+// its layers as stored (r computed with the row's QuantitaH). The row's own Quantita when
+// nothing fits.
+std::int32_t QuantitaRiempita(std::int32_t quantita, const Riempimento& r);
+
+// The words that tell the user a value was brought within a new maximum: the caption of the
+// control, the value it had and the one it has now.
+std::string AvvisoValoreRidotto(std::string_view nome, std::int32_t prima, std::int32_t dopo);
+
 // Load on the first layer while editing, kg/m² with four decimals: U over the floor area
 // rounded to ten-thousandths of m², the quotient rounded to ten-thousandths of kg/m².
 // Empty when that area is 0 (the figure is then not shown).

@@ -394,6 +394,13 @@ void TfCalcoli::tbCalcoliBeforeScroll(store::Table&) {
 void TfCalcoli::tbCalcoliAfterScroll(store::Table&) {
     if (!Attiva())
         return;
+    MostraRiga();
+}
+
+// Every figure of the row under the cursor, as it is stored: the layers, the quantity and
+// load, the spaces left over, the filling proposed (or the filled row's zeros), the strips
+// left after filling and both weights.
+void TfCalcoli::MostraRiga() {
     ImpostaModificaStrati();
 
     const bool riempita = Riempita();
@@ -595,7 +602,8 @@ void TfCalcoli::ScriviRecordComponente() {
     x.ContenitoreH = Campo(dm.tbCalcoliContenitoreH);
     x.SpazioLiberoLarghezza = intero(leSpazioAvanzatoA);
     x.SpazioLiberoLunghezza = intero(leSpazioAvanzatoB);
-    x.SpazioLiberoAltezza = intero(leSpazioAvanzatoH);
+    // The height the row as written leaves (the box may show layers moved but not written).
+    x.SpazioLiberoAltezza = SpaziAvanzati(Campo(dm.tbCalcoliQuantitaH)).h;
     x.PezziStrato = intero(m.ePezziPiano);
     x.NumeroStrati = intero(m.eNumeroPiani);
     x.CaricoDistribuito = text::StrToFloat(FindPointString(m.eCarico.Text()));
@@ -665,27 +673,60 @@ void TfCalcoli::seModificaStratiChange() {
 }
 
 void TfCalcoli::bbScriviStratiClick() {
+    // The counts come from the row and the layers chosen, not from a box that an earlier
+    // step may have left behind; a filled row keeps its extra pieces per layer, and its
+    // plain quantity follows the layers too.
+    const ContiRiga scritta =
+        ScriviStrati(Campo(dm.tbCalcoliQuantitaA), Campo(dm.tbCalcoliQuantitaB), ContiDellaRiga(),
+                     seModificaStrati.Value());
     dm.tbCalcoli.Edit();
-    dm.tbCalcoliQuantitaH->SetAsInteger(seModificaStrati.Value());
-    const std::int32_t quantita = StrToInt(FindPointString(leQuantita.Text()));
-    (Riempita() ? dm.tbCalcoliQuantitaSatura : dm.tbCalcoliQuantita)->SetAsInteger(quantita);
+    dm.tbCalcoliQuantitaH->SetAsInteger(scritta.strati);
+    dm.tbCalcoliQuantita->SetAsInteger(scritta.quantita);
+    if (scritta.satura != 0)
+        dm.tbCalcoliQuantitaSatura->SetAsInteger(scritta.satura);
     dm.tbCalcoli.Post();
     dm.tbCalcoli.Refresh();
+    // The row stays under the cursor, so no scroll shows it again: the window does, the
+    // filling it proposes now counting the layers written.
+    MostraRiga();
+    RicalcolaUltimiStrati();
+}
+
+ContiRiga TfCalcoli::ContiDellaRiga() const {
+    return {Campo(dm.tbCalcoliQuantita), Campo(dm.tbCalcoliQuantitaSatura),
+            Campo(dm.tbCalcoliQuantitaH)};
+}
+
+PesoNetto TfCalcoli::PesoRigaScritta() const {
+    return PesoRiga(0, Campo(dm.tbCalcoliQuantitaH), ModoPeso::TuttiGliStrati);
 }
 
 void TfCalcoli::bbRiempiVuotiClick() {
-    const double peso = text::StrToFloat(FindPointString(ePesoNetto.Text()));
+    // The weight of the row as written, without the filling: layers moved with the arrows
+    // but not written are not in the row.
+    const double peso = static_cast<double>(PesoRigaScritta()) / kDecimilliPerKg;
     if (peso > dm.tbContenitoriAppoggioPortataMassima->AsFloat()) {
         App().MessageDlg(ui::DialogKind::Error, kSaturazioneImpossibile, {ui::DialogButton::OK});
         return;
     }
     if (Riempita())
         return;
+    // The filling of the row as written, over its own layers.
+    const Spazi spazi = SpaziAvanzati(Campo(dm.tbCalcoliQuantitaH));
+    const Riempimento r =
+        CalcolaRiempimento(spazi.a, spazi.b, Campo(dm.tbCalcoliPezzoA), Campo(dm.tbCalcoliPezzoB),
+                           Campo(dm.tbCalcoliContenitoreA), Campo(dm.tbCalcoliContenitoreB),
+                           Campo(dm.tbCalcoliCompenetraA), Campo(dm.tbCalcoliCompenetraB),
+                           Campo(dm.tbCalcoliQuantitaH));
+    if (r.tuttiStrati == 0)
+        return; // nothing fits in the strips: no filling to store
     dm.tbCalcoli.Edit();
-    dm.tbCalcoliQuantitaSatura->SetAsInteger(StrToInt(FindPointString(eQtaContenitore.Text())));
+    dm.tbCalcoliQuantitaSatura->SetAsInteger(QuantitaRiempita(Campo(dm.tbCalcoliQuantita), r));
     dm.tbCalcoliSaturo->SetAsString("Si");
     dm.tbCalcoli.Post();
     dm.tbCalcoli.Refresh();
+    MostraRiga();
+    RicalcolaUltimiStrati();
 }
 
 void TfCalcoli::bbEliminaRiempimentoClick() {
@@ -693,12 +734,75 @@ void TfCalcoli::bbEliminaRiempimentoClick() {
     dm.tbCalcoliQuantitaSatura->Clear();
     dm.tbCalcoli.Post();
     dm.tbCalcoli.Refresh();
+    // The void-filling boxes and buttons wait for the row to be entered again; the quantity,
+    // the load and the weights show the row as it now is, and so do the top layers.
+    const bool riempita = Riempita();
+    const std::int32_t strati = Campo(dm.tbCalcoliQuantitaH);
+    ImpostaModificaStrati();
+    leQuantita.SetText(FormatFloat("#,#", riempita ? Campo(dm.tbCalcoliQuantitaSatura)
+                                                   : Campo(dm.tbCalcoliQuantita)));
+    leKilogrammi.SetText(FormatFloat("#,#0.0", riempita ? dm.tbCalcoliCaricoSaturo->AsFloat()
+                                                        : dm.tbCalcoliCarico->AsFloat()));
+    MostraSpazi(SpaziAvanzati(strati));
+    const PesoNetto peso = PesoRiga(0, strati, ModoPeso::TuttiGliStrati);
+    ePesoNetto.SetText(Kg(peso, "#,#0.00"));
+    MostraSemaforo(peso);
+    RicalcolaUltimiStrati();
+}
+
+// The top layers chosen follow the row as written: the height it leaves, its own pieces per
+// layer when the line chosen is the row itself, the weights of the last-layer window when
+// "Aggiungere" is ticked. A count at its maximum follows the new maximum, as a choice made
+// now would give; a lower one is kept when it still fits, else brought to the maximum and the
+// user told. An orientation of which no layer fits any longer is taken away.
+void TfCalcoli::RicalcolaUltimiStrati() {
+    const std::int32_t id = LineaScelta();
+    if (id < 1 || id > 6 || !rigaUltimiStrati_ || rigaUltimiStrati_->ID != id)
+        return;
+    if (id == Campo(dm.tbCalcoliID))
+        PezziPerStrato[static_cast<size_t>(id)] = quantities::PezziPerStrato(
+            Riempita() ? Campo(dm.tbCalcoliQuantitaSatura) : Campo(dm.tbCalcoliQuantita),
+            Campo(dm.tbCalcoliQuantitaH));
+    const UltimiStrati u = CalcolaUltimiStrati(
+        SpaziAvanzati(Campo(dm.tbCalcoliQuantitaH)).h, rigaUltimiStrati_->PezzoH,
+        rigaUltimiStrati_->CompenetraH, Spessore(), Tramezzi());
+    if (u.strati <= 0) {
+        if (cbAggiungereStrato.Checked()) {
+            cbAggiungereStrato.SetChecked(false);
+        } else {
+            cbUltimoStrato.SetItemIndex(-1);
+            seUltimoStrato.SetMinValue(0);
+            seUltimoStrato.SetMaxValue(0);
+            seUltimoStrato.SetIncrement(0);
+            seUltimoStrato.SetValue(0);
+            eQtaVuotoH.SetText("0");
+            eQtaVuotoH.SetColor(ui::clWindow);
+        }
+        SpazioUltimiStrati = 0;
+        return;
+    }
+    SpazioUltimiStrati = u.spazioUltimiStrati;
+    const std::int32_t prima = seUltimoStrato.Value();
+    const bool alMassimo = prima == seUltimoStrato.MaxValue();
+    const std::int32_t dopo = alMassimo ? u.strati : std::min(prima, u.strati);
+    seUltimoStrato.SetMinValue(1);
+    seUltimoStrato.SetMaxValue(u.strati);
+    seUltimoStrato.SetValue(dopo);
+    seUltimoStratoChange(); // the count of pieces follows even when the layers stay
+    seUltimoStrato.SetIncrement(seUltimoStrato.Value() == 1 ? 0 : 1);
+    if (!alMassimo && dopo < prima)
+        App().MessageDlg(ui::DialogKind::Information,
+                         AvvisoValoreRidotto("Strati aggiunti", prima, dopo),
+                         {ui::DialogButton::OK});
+    if (cbAggiungereStrato.Checked())
+        MostraUltimoStrato(false);
 }
 
 void TfCalcoli::cbUltimoStratoDropDown() {
     cbUltimoStrato.ClearItems();
     const store::Bookmark segno = dm.tbCalcoli.GetBookmark();
-    const std::int32_t altezza = Numero(leSpazioAvanzatoH);
+    // The height that the row as written leaves, whatever the arrows show.
+    const std::int32_t altezza = SpaziAvanzati(Campo(dm.tbCalcoliQuantitaH)).h;
     PezziPerStrato.fill(0);
     // Visiting every row runs the scroll handlers for each of them, and last for the row
     // the user was on.
@@ -718,7 +822,7 @@ void TfCalcoli::cbUltimoStratoDropDown() {
 }
 
 void TfCalcoli::cbUltimoStratoChange() {
-    const std::int32_t altezza = Numero(leSpazioAvanzatoH);
+    const std::int32_t altezza = SpaziAvanzati(Campo(dm.tbCalcoliQuantitaH)).h;
     const std::int32_t id = LineaScelta();
     const store::Bookmark segno = dm.tbCalcoli.GetBookmark();
     rigaUltimiStrati_.reset();
@@ -781,13 +885,18 @@ void TfCalcoli::cbAggiungereStratoClick() {
         cbAggiungereStrato.SetChecked(false);
         return;
     }
-    if (text::StrToFloat(FindPointString(ePesoNetto.Text())) >
+    if (static_cast<double>(PesoRigaScritta()) / kDecimilliPerKg >
         dm.tbContenitoriAppoggioPortataMassima->AsFloat()) {
         App().MessageDlg(ui::DialogKind::Error, kSaturazioneImpossibile, {ui::DialogButton::OK});
         cbAggiungereStrato.SetChecked(false);
         return;
     }
+    MostraUltimoStrato(true);
+}
 
+// The weight breakdown of the row as written with the top layers counted, in the last-layer
+// window; shown to the user when `mostra`.
+void TfCalcoli::MostraUltimoStrato(bool mostra) {
     const ImpostazioniTramezzi t = Tramezzi();
     const AggiuntaStrati a = CalcolaAggiuntaStrati(
         Campo(dm.tbCalcoliContenitoreA), Campo(dm.tbCalcoliContenitoreB),
@@ -807,7 +916,8 @@ void TfCalcoli::cbAggiungereStratoClick() {
     u.leCarico.SetText(FormatFloat("0.00", a.carico));
     u.lePeso.SetText(FormatFloat("0.00", a.pesoTotale));
     u.lePortata.SetText(Portata());
-    u.ShowModal();
+    if (mostra)
+        u.ShowModal();
 }
 
 } // namespace velcaro::quantities

@@ -136,6 +136,13 @@ private:
     std::int32_t Spessore() const;   // mm, 0 without separators
     std::string Portata() const;     // the payload text as shown
 
+    // The row as stored and the figures it gives.
+    ContiRiga ContiDellaRiga() const;
+    PesoNetto PesoRigaScritta() const; // net weight of its layers, without the filling
+    void MostraRiga();
+    void RicalcolaUltimiStrati();
+    void MostraUltimoStrato(bool mostra);
+
     bool Attiva() const;   // the quantity window has the user's attention
     bool Riempita() const; // the current row has been filled
     std::int32_t Campo(store::Field* f) const { return f->AsInteger(); }

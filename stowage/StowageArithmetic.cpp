@@ -126,4 +126,30 @@ std::int32_t PezziPallet(std::int32_t pezziPerContenitore, std::int32_t contenit
     return CheckedMul(pezziPerContenitore, contenitoriPallet);
 }
 
+std::int32_t AltezzaPila(std::int32_t impilati, std::int32_t altezzaUnita) {
+    return CheckedMul(impilati, altezzaUnita);
+}
+
+std::optional<std::string> PilaOltreIlMezzo(std::int32_t impilati, std::int32_t altezzaUnita,
+                                            std::int32_t altezzaMezzo, bool pallet) {
+    const std::int32_t pila = AltezzaPila(impilati, altezzaUnita);
+    if (pila <= altezzaMezzo)
+        return std::nullopt;
+    using text::IntToStr;
+    return "Il carico supera l'altezza del Mezzo di Trasporto:\r" + IntToStr(impilati) +
+           (pallet ? " PALLET" : " CONTENITORI") + " impilati da " + IntToStr(altezzaUnita) +
+           " mm = " + IntToStr(pila) + " mm,\roltre i " + IntToStr(altezzaMezzo) +
+           " mm del Mezzo.\rRidurre la Q.tà impilabile prima di confermare.";
+}
+
+std::optional<std::string> CaricoOltreLaPortata(std::int32_t caricoPallet,
+                                                std::int32_t portataPallet) {
+    if (caricoPallet <= portataPallet)
+        return std::nullopt;
+    using text::IntToStr;
+    return "Il carico del PALLET supera la sua Portata Max:\r" + IntToStr(caricoPallet) +
+           " Kg su " + IntToStr(portataPallet) +
+           " Kg.\rRidurre il n° di Strati prima di confermare.";
+}
+
 } // namespace velcaro::stowage

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace velcaro::stowage {
 
@@ -93,5 +94,22 @@ double VolumeCarico(std::int32_t unita, std::int32_t larghezza, std::int32_t lun
 std::int32_t SaturazioneMezzo(std::int32_t volumeCaricoMostrato, double volumeMezzo);
 // Pieces on one pallet: pieces per container × containers per pallet.
 std::int32_t PezziPallet(std::int32_t pezziPerContenitore, std::int32_t contenitoriPallet);
+
+// --- What OK refuses to write ---
+
+// Height of a stack in the hold, mm: units on each other × the height of one unit (a loaded
+// pallet, or a container).
+std::int32_t AltezzaPila(std::int32_t impilati, std::int32_t altezzaUnita);
+
+// The refusal of a stack above the roof: empty when impilati × altezzaUnita is within the
+// vehicle's height (equal included), else the Italian text naming the stack, its height and
+// the vehicle's. `pallet` whether the units are loaded pallets.
+std::optional<std::string> PilaOltreIlMezzo(std::int32_t impilati, std::int32_t altezzaUnita,
+                                            std::int32_t altezzaMezzo, bool pallet);
+
+// The refusal of a pallet loaded over its payload: empty when the load is within it (equal
+// included), else the Italian text naming the load and the payload.
+std::optional<std::string> CaricoOltreLaPortata(std::int32_t caricoPallet,
+                                                std::int32_t portataPallet);
 
 } // namespace velcaro::stowage

@@ -30,6 +30,8 @@ std::int32_t Shown(const ui::Control& c) {
     return text::StrToInt(FindPointString(c.Text()));
 }
 
+const char* const kQtaImpilabile = "Q.tà impilabile";
+
 const char* const kMatrice = "Non è possibile effettuare la Matrice mediante\r"
                              "Associazione se non si seleziona prima un Pallet\r"
                              "Correggere i dati prima della simulazione";
@@ -339,7 +341,24 @@ void TfStivaggio::FormActivate() {
         return;
     }
     if (const auto limite = LimiteImpilabile(Hv, Hc))
-        seQtaImpilabile.SetMaxValue(*limite);
+        ImpostaMassimo(seQtaImpilabile, *limite, kQtaImpilabile);
+}
+
+void TfStivaggio::ImpostaMassimo(ui::SpinEdit& spin, std::int32_t massimo, const char* nome) {
+    spin.SetMaxValue(massimo);
+    std::optional<int> prima;
+    {
+        adeguamento_ = true;
+        struct Fine {
+            bool& flag;
+            ~Fine() { flag = false; }
+        } fine{adeguamento_};
+        prima = spin.BringWithinBounds();
+    }
+    if (prima)
+        App().MessageDlg(ui::DialogKind::Information,
+                         quantities::AvvisoValoreRidotto(nome, *prima, spin.Value()),
+                         {ui::DialogButton::OK});
 }
 
 void TfStivaggio::rgConsiderarePalletClick() {
@@ -415,7 +434,7 @@ void TfStivaggio::dblcbPalletCloseUp() {
         AzzeraSezionePallet();
         return;
     }
-    seAltezzaPallet.SetMaxValue(massima);
+    ImpostaMassimo(seAltezzaPallet, massima, "h Max [mm]");
 }
 
 void TfStivaggio::seAltezzaPalletChange() {
@@ -438,14 +457,11 @@ void TfStivaggio::seAltezzaPalletChange() {
         h = seAltezzaPallet.Value();
         livelli = LivelliPallet(Hv, h);
     }
-    if (livelli == 1 && h < massima) {
-        // One pallet level only: the stack control stays at 1.
-        seQtaImpilabile.SetValue(1);
-        seQtaImpilabile.SetIncrement(0);
-    } else {
-        seQtaImpilabile.SetIncrement(1);
-    }
-    seQtaImpilabile.SetMaxValue(livelli);
+    // One pallet level only: the stack control stays at 1, its arrows frozen. Whatever the
+    // levels, a stack taller than they allow comes down to them: no count of pallets above
+    // the roof is left standing.
+    seQtaImpilabile.SetIncrement(livelli == 1 && h < massima ? 0 : 1);
+    ImpostaMassimo(seQtaImpilabile, livelli, kQtaImpilabile);
 }
 
 bool TfStivaggio::PalletMostrato() {
@@ -521,17 +537,31 @@ void TfStivaggio::bbCalcoliPalletClick() {
 
 void TfStivaggio::seQtaImpilabileChange() {
     const std::int32_t k = seQtaImpilabile.Value();
-    std::int32_t conta = 0;
+    std::int32_t p1 = 0, p2 = 0, o1 = 0, o2 = 0;
+    bool satura = false;
     if (ConPallet()) {
-        conta = Conta(Int(lePALLET_MEZZO_1Pallet), Int(lePALLET_MEZZO_2Pallet),
-                      Int(lePALLET_MEZZO_1Mezzo), Int(lePALLET_MEZZO_2Mezzo), k, SaturaPalletMezzo);
+        p1 = Int(lePALLET_MEZZO_1Pallet);
+        p2 = Int(lePALLET_MEZZO_2Pallet);
+        o1 = Int(lePALLET_MEZZO_1Mezzo);
+        o2 = Int(lePALLET_MEZZO_2Mezzo);
+        satura = SaturaPalletMezzo;
     } else {
         // The last arrangement chosen in any dislocation, counted as it was chosen.
         const TfDislocazione& d = Dislocazione();
-        conta = Conta(d.FirstDimensionPack, d.SecondDimensionPack, d.FirstDimensionOwner,
-                      d.SecondDimensionOwner, k, d.SaturaUltima);
+        p1 = d.FirstDimensionPack;
+        p2 = d.SecondDimensionPack;
+        o1 = d.FirstDimensionOwner;
+        o2 = d.SecondDimensionOwner;
+        satura = d.SaturaUltima;
     }
-    leNumeroContenitori.SetText(IntToStr(conta));
+    // The program bringing the stack within a new maximum before the association is made has
+    // nothing to count yet: no units in the hold, and no second message after the one that
+    // told the user of the new maximum.
+    if (adeguamento_ && (p1 == 0 || p2 == 0)) {
+        leNumeroContenitori.SetText("0");
+        return;
+    }
+    leNumeroContenitori.SetText(IntToStr(Conta(p1, p2, o1, o2, k, satura)));
 }
 
 std::int32_t TfStivaggio::Conta(std::int32_t p1, std::int32_t p2, std::int32_t o1, std::int32_t o2,
@@ -566,6 +596,16 @@ void TfStivaggio::ScriviTotaliStivaggio(std::int32_t a, std::int32_t b, std::int
 
 void TfStivaggio::bbOKClick() {
     analysis::TMainForm& m = Main();
+    // A load that the vehicle cannot take is refused before anything is written: the stack
+    // above the roof, a pallet loaded over its payload.
+    const auto rifiuta = [this](const std::optional<std::string>& motivo) {
+        if (!motivo)
+            return false;
+        App().MessageDlg(ui::DialogKind::Error, *motivo, {ui::DialogButton::OK});
+        seQtaImpilabile.SetFocus();
+        return true;
+    };
+    const std::int32_t Hv = Int(m.eAltezzaMezzo);
     // The arguments in their order: a text that is not a number stops OK before anything is
     // written.
     if (ConPallet()) {
@@ -575,13 +615,19 @@ void TfStivaggio::bbOKClick() {
         const std::int32_t carico = Int(leCaricoPallet);
         const std::int32_t w = Int(leLarghezzaPallet);
         const std::int32_t l = Int(leLunghezzaPallet);
-        ScriviTotaliStivaggio(pallet, colli, tara, carico, w, l, seAltezzaPallet.Value(), true);
+        const std::int32_t h = seAltezzaPallet.Value();
+        if (rifiuta(PilaOltreIlMezzo(seQtaImpilabile.Value(), h, Hv, true)) ||
+            rifiuta(CaricoOltreLaPortata(carico, Int(lePortataMaxPallet))))
+            return;
+        ScriviTotaliStivaggio(pallet, colli, tara, carico, w, l, h, true);
     } else {
         const std::int32_t contenitori = Int(leNumeroContenitori);
         const std::int32_t lordo = Shown(m.ePesoLordo);
         const std::int32_t w = Int(m.eLarghezzaEsterna);
         const std::int32_t l = Int(m.eLunghezzaEsterna);
         const std::int32_t h = Int(m.eAltezzaEsterna);
+        if (rifiuta(PilaOltreIlMezzo(seQtaImpilabile.Value(), h, Hv, false)))
+            return;
         ScriviTotaliStivaggio(contenitori, 1, lordo, 0, w, l, h, false);
     }
     ScriviRecordStivaggio();

@@ -158,7 +158,13 @@ private:
     std::int32_t Conta(std::int32_t p1, std::int32_t p2, std::int32_t o1, std::int32_t o2,
                        std::int32_t k, bool satura);
 
+    // Sets a spin's maximum and keeps its value within it: a value above the new maximum is
+    // brought to it (its change handling runs, the counts follow) and the user is told, once,
+    // naming the control by its caption.
+    void ImpostaMassimo(ui::SpinEdit& spin, std::int32_t massimo, const char* nome);
+
     bool azzeramento_ = false; // the reset is clearing the loaded pallet's height
+    bool adeguamento_ = false; // the program is bringing the stack within a new maximum
 };
 
 } // namespace velcaro::stowage

@@ -477,6 +477,20 @@ void SpinEdit::SetIncrement(int v) {
     increment_ = v;
     Changed();
 }
+std::optional<int> SpinEdit::BringWithinBounds() {
+    if (min_ > max_)
+        return std::nullopt;
+    const int v = std::clamp(value_, min_, max_);
+    if (v == value_)
+        return std::nullopt;
+    const int before = value_;
+    value_ = v;
+    Changed();
+    if (OnChange)
+        OnChange();
+    return before;
+}
+
 std::string SpinEdit::Text() const {
     return std::to_string(value_);
 }

@@ -272,6 +272,10 @@ public:
     void SetMinValue(int v);
     void SetMaxValue(int v);
     void SetIncrement(int v);
+    // After a bound has moved: a value outside [MinValue, MaxValue] is brought to the nearer
+    // bound (equal bounds included) and OnChange raised, as SetValue does. Nothing when the
+    // bounds leave no value (MinValue above MaxValue). Returns the value it had when moved.
+    std::optional<int> BringWithinBounds();
     std::string Text() const override;
     std::optional<std::string> Property(const std::string& name) const override;
     void UserSpinUp();

@@ -502,5 +502,75 @@ TEST_P(AggiuntaStratiTable, Breakdown) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AggiuntaStratiTable, ::testing::ValuesIn(kAdds), Name<AddRow>);
 
+// --- Writing the layers, filling the voids: the counts of the row as written ---
+
+// The quantity window's example: a 600x400 H 400 box (useful 590 x 390 x 385) and a piece
+// 150 x 200 x 100 give 2 x 2 per layer on 3 layers, one turned piece more per layer in the
+// strip left along A.
+struct WriteRow {
+    const char* fault;
+    std::int32_t a, b;
+    ContiRiga riga;
+    std::int32_t strati;
+    ContiRiga expected;
+};
+
+const WriteRow kWrites[] = {
+    {"UnfilledRowCountsTheLayersWritten", 2, 2, {12, 0, 3}, 2, {8, 0, 2}},
+    {"UnfilledRowRaisedBack", 2, 2, {8, 0, 2}, 3, {12, 0, 3}},
+    // Filled first (15 = 12 + 3), then written with 2 layers: the extra piece per layer stays,
+    // and the plain quantity follows the layers too, so that filled - plain is still the
+    // filling of the layers written.
+    {"FilledRowKeepsItsExtraPiecesPerLayer", 2, 2, {12, 15, 3}, 2, {8, 10, 2}},
+    {"FilledRowRaisedBack", 2, 2, {8, 10, 2}, 3, {12, 15, 3}},
+    {"OneLayer", 4, 5, {80, 96, 4}, 1, {20, 24, 1}},
+    {"RowWithoutLayersHasNoExtraPieces", 2, 2, {0, 5, 0}, 1, {4, 4, 1}},
+};
+
+class WriteTable : public ::testing::TestWithParam<WriteRow> {};
+
+TEST_P(WriteTable, Counts) {
+    const WriteRow& r = GetParam();
+    EXPECT_EQ(ScriviStrati(r.a, r.b, r.riga, r.strati), r.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WriteTable, ::testing::ValuesIn(kWrites), Name<WriteRow>);
+
+TEST(ScriviStrati, OverflowIsReportedNotWrapped) {
+    EXPECT_THROW(ScriviStrati(kMax, 2, {0, 0, 1}, 1), OverflowError);
+    EXPECT_THROW(ScriviStrati(2, 2, {4, 0, 1}, kMax), OverflowError);
+}
+
+// The filling stored is the one of the layers written, whichever order the user clicked:
+// writing 2 layers and filling, or filling and writing 2 layers, both store 10.
+TEST(QuantitaRiempita, SameCountInEitherOrder) {
+    // 200 along A, 150 along B: 2 x 2 per layer, 190 left along A and 90 along B. The strip
+    // along A takes the piece turned, 150 across it and 200 along B's 390: one per layer.
+    const auto riempi = [](const ContiRiga& riga) {
+        const std::int32_t dA = CalcolaSpazioAvanzato(200, 590, 0, 0, 2, kSenza);
+        const std::int32_t dB = CalcolaSpazioAvanzato(150, 390, 0, 0, 2, kSenza);
+        return QuantitaRiempita(riga.quantita,
+                                CalcolaRiempimento(dA, dB, 200, 150, 590, 390, 0, 0, riga.strati));
+    };
+    const ContiRiga tre{12, 0, 3};
+    ASSERT_EQ(riempi(tre), 15);
+    const ContiRiga scrittaPoiRiempita = ScriviStrati(2, 2, tre, 2);
+    EXPECT_EQ(riempi(scrittaPoiRiempita), 10);
+    const ContiRiga riempitaPoiScritta = ScriviStrati(2, 2, {12, riempi(tre), 3}, 2);
+    EXPECT_EQ(riempitaPoiScritta.satura, 10);
+    EXPECT_EQ(riempitaPoiScritta.quantita, 8);
+}
+
+TEST(QuantitaRiempita, NothingFitsKeepsTheQuantity) {
+    EXPECT_EQ(QuantitaRiempita(12, Riempimento{}), 12);
+    EXPECT_THROW(QuantitaRiempita(kMax, Riempimento{1, 0, 1, 1}), OverflowError);
+}
+
+TEST(AvvisoValoreRidotto, NamesTheControlTheValueAndTheMaximum) {
+    EXPECT_EQ(AvvisoValoreRidotto("Q.tà impilabile", 6, 4),
+              "Il massimo consentito per \"Q.tà impilabile\" è ora 4:\r"
+              "il valore 6 è stato portato a 4.");
+}
+
 } // namespace
 } // namespace velcaro::quantities

@@ -291,5 +291,55 @@ TEST(Totali, EveryProductOfCountsIsChecked) {
     EXPECT_EQ(PezziPallet(40, 12), 480);
 }
 
+// --- What OK refuses ---
+
+struct StackRow {
+    const char* name;
+    std::int32_t impilati, altezzaUnita, altezzaMezzo;
+    bool pallet;
+    const char* expected; // nullptr: accepted
+};
+
+const StackRow kStacks[] = {
+    {"FourEpalOf544Fit", 4, 544, 2700, true, nullptr},
+    {"StackEqualToTheRoofFits", 5, 540, 2700, true, nullptr},
+    {"SixContainersOf400Fit", 6, 400, 2700, false, nullptr},
+    {"SixEpalOf544AboveTheRoof", 6, 544, 2700, true,
+     "Il carico supera l'altezza del Mezzo di Trasporto:\r6 PALLET impilati da 544 mm = 3264 mm,"
+     "\roltre i 2700 mm del Mezzo.\rRidurre la Q.tà impilabile prima di confermare."},
+    {"NinePalletsOf1264AboveTheRoof", 9, 1264, 2700, true,
+     "Il carico supera l'altezza del Mezzo di Trasporto:\r9 PALLET impilati da 1264 mm = 11376 "
+     "mm,\roltre i 2700 mm del Mezzo.\rRidurre la Q.tà impilabile prima di confermare."},
+    {"OneMillimetreAboveWithoutPallet", 7, 400, 2799, false,
+     "Il carico supera l'altezza del Mezzo di Trasporto:\r7 CONTENITORI impilati da 400 mm = "
+     "2800 mm,\roltre i 2799 mm del Mezzo.\rRidurre la Q.tà impilabile prima di confermare."},
+};
+
+class StackTable : public ::testing::TestWithParam<StackRow> {};
+
+TEST_P(StackTable, Refusal) {
+    const StackRow& r = GetParam();
+    const auto got = PilaOltreIlMezzo(r.impilati, r.altezzaUnita, r.altezzaMezzo, r.pallet);
+    if (r.expected == nullptr)
+        EXPECT_FALSE(got.has_value()) << *got;
+    else
+        EXPECT_EQ(got.value_or("(accepted)"), r.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StackTable, ::testing::ValuesIn(kStacks), Name<StackRow>);
+
+TEST(PilaOltreIlMezzo, StackHeightOverflowIsReported) {
+    EXPECT_EQ(AltezzaPila(6, 544), 3264);
+    EXPECT_THROW(PilaOltreIlMezzo(kMax, 2, 2700, true), OverflowError);
+}
+
+TEST(CaricoOltreLaPortata, EqualPassesAboveIsRefusedNamingBoth) {
+    EXPECT_FALSE(CaricoOltreLaPortata(1500, 1500).has_value());
+    EXPECT_FALSE(CaricoOltreLaPortata(0, 0).has_value());
+    EXPECT_EQ(CaricoOltreLaPortata(1501, 1500).value_or(""),
+              "Il carico del PALLET supera la sua Portata Max:\r1501 Kg su 1500 Kg.\r"
+              "Ridurre il n° di Strati prima di confermare.");
+}
+
 } // namespace
 } // namespace velcaro::stowage

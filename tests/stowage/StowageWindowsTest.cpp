@@ -438,6 +438,66 @@ TEST_F(StowageWindows, PayloadLightGreenAtTheLimitRedOneKilogramAbove) {
     }
 }
 
+TEST_F(StowageWindows, OkRefusesAPalletOverItsPayloadAndTakesOneAtIt) {
+    // 12 containers a pallet: 125 kg each load it to its 1500 kg payload, 126 kg to 1512.
+    for (const auto& [gross, refused] : {std::pair{"125", false}, std::pair{"126", true}}) {
+        SCOPED_TRACE(gross);
+        Prepare("Scatola prova", "Mezzo prova", "40", gross);
+        main->ePalletMezzo.SetText("");
+        Stowage([&] {
+            ChoosePallet();
+            Do([&] { st->seAltezzaPallet.UserSpinUp(); });
+            Do([&] { st->seAltezzaPallet.UserSpinUp(); });
+            Dislocate(0, 1);
+            Do([&] { st->bbAssocia_ImballoPallet.UserClick(); });
+            host.QueueAnswer(DialogButton::Yes);
+            Do([&] { st->bbCalcoliPallet.UserClick(); });
+            Next(); // the confirmation
+            Dislocate(0, 1);
+            Do([&] { st->bbAssocia_PalletMezzo.UserClick(); });
+            EXPECT_EQ(st->leNumeroContenitori.Text(), "33");
+            Do([&] { st->bbOK.UserClick(); });
+            if (refused)
+                ExpectDialog(DialogKind::Error, "Il carico del PALLET supera la sua Portata Max:\r"
+                                                "1512 Kg su 1500 Kg.\r"
+                                                "Ridurre il n° di Strati prima di confermare.");
+        });
+        ExpectNoDialog();
+        EXPECT_EQ(main->ePalletMezzo.Text(), refused ? "" : "33");
+    }
+}
+
+TEST_F(StowageWindows, StackBroughtWithinEachNewMaximumAndToldOnce) {
+    // Without pallet 9 containers of 300 stand in the 2700 mm hold; on a pallet loaded to
+    // 450 mm 6 do, to 750 mm 3, to 1050 mm 2: each new maximum brings the stack down to it,
+    // with one message each.
+    Prepare();
+    Stowage([&] {
+        Do([&] { st->seQtaImpilabile.UserSetValue(9); });
+        while (host.OldestUnchecked())
+            Next(); // the count asked before its association
+        ChoosePallet();
+        ExpectDialog(DialogKind::Information,
+                     "Il massimo consentito per \"Q.tà impilabile\" è ora 6:\r"
+                     "il valore 9 è stato portato a 6.");
+        ExpectNoDialog();
+        EXPECT_EQ(st->seQtaImpilabile.Value(), 6);
+        EXPECT_EQ(st->leNumeroContenitori.Text(), "0") << "nothing associated to count";
+        Do([&] { st->seAltezzaPallet.UserSpinUp(); });
+        Do([&] { st->seAltezzaPallet.UserSpinUp(); });
+        ExpectDialog(DialogKind::Information,
+                     "Il massimo consentito per \"Q.tà impilabile\" è ora 3:\r"
+                     "il valore 6 è stato portato a 3.");
+        ExpectDialog(DialogKind::Information,
+                     "Il massimo consentito per \"Q.tà impilabile\" è ora 2:\r"
+                     "il valore 3 è stato portato a 2.");
+        ExpectNoDialog();
+        EXPECT_EQ(st->seQtaImpilabile.Value(), 2);
+        EXPECT_EQ(st->seQtaImpilabile.MaxValue(), 2);
+    });
+    ExpectNoDialog();
+}
+
 TEST_F(StowageWindows, GrossWeightReadThroughItsThousandsSeparator) {
     Prepare("Scatola prova", "Mezzo prova", "40", "1.025");
     Stowage([&] {
@@ -660,7 +720,9 @@ TEST_F(StowageWindows, CancelAndCloseLeaveTheMainWindowAndTheRecordsAlone) {
 }
 
 TEST_F(StowageWindows, ZeroValuesAreItalianErrorsNamingThem) {
-    // A vehicle of no height has no volume: OK writes what comes before the saturation.
+    // A vehicle of no height takes no stack of containers: OK names the stack and the 0 mm
+    // of the vehicle and writes nothing. (A vehicle of no volume under a stack of no height,
+    // where OK gets to the saturation: tests/scenarios/stow_zero_values.scn.)
     Prepare("Scatola prova", "Mezzo piatto");
     Dislocate(0, 1);
     Stowage([&] {
@@ -671,11 +733,14 @@ TEST_F(StowageWindows, ZeroValuesAreItalianErrorsNamingThem) {
         Do([&] { st->bbOK.UserClick(); });
         const ui::ShownDialog d = Next();
         EXPECT_EQ(d.kind, DialogKind::Error);
-        EXPECT_NE(d.text.find("VOLUME del MEZZO di TRASPORTO è zero"), std::string::npos) << d.text;
+        EXPECT_EQ(d.text, "Il carico supera l'altezza del Mezzo di Trasporto:\r"
+                          "1 CONTENITORI impilati da 300 mm = 300 mm,\r"
+                          "oltre i 0 mm del Mezzo.\r"
+                          "Ridurre la Q.tà impilabile prima di confermare.");
     });
     ExpectNoDialog();
-    EXPECT_EQ(main->eNumeroContenitori.Text(), "132");
-    EXPECT_EQ(main->eVolumeCarico.Text(), "10") << "written before the saturation";
+    EXPECT_EQ(main->eNumeroContenitori.Text(), "") << "nothing written";
+    EXPECT_EQ(main->eVolumeCarico.Text(), "") << "nothing written";
     EXPECT_EQ(main->eContenitoriPallet.Text(), "0") << "the default of the reset, untouched";
     EXPECT_EQ(state.ExcelContenitore.ContenitoriStivati, 0) << "the records come after";
 }

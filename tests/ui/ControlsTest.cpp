@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,39 @@ TEST_F(Fixture, SpinBoundsApplyOnlyWhenTheyDifferAndNeverMoveTheValue) {
     EXPECT_EQ(se.Value(), 9);
     EXPECT_EQ(changes, 3); // 250, 10, 9: every change of value, and only those
 }
+
+struct WithinRow {
+    const char* name;
+    int min, max, value;
+    std::optional<int> before; // what BringWithinBounds reports
+    int after;
+    int changes;
+};
+
+class SpinWithin : public Fixture, public ::testing::WithParamInterface<WithinRow> {};
+
+TEST_P(SpinWithin, BringWithinBoundsMovesOnlyAValueOutside) {
+    const WithinRow& r = GetParam();
+    SpinEdit se(form, "seProva");
+    se.SetValue(r.value);
+    se.SetMinValue(r.min);
+    se.SetMaxValue(r.max);
+    int changes = 0;
+    se.OnChange = [&] { ++changes; };
+    EXPECT_EQ(se.BringWithinBounds(), r.before);
+    EXPECT_EQ(se.Value(), r.after);
+    EXPECT_EQ(changes, r.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpinWithin,
+                         ::testing::Values(WithinRow{"AboveTheMaximum", 1, 4, 6, 6, 4, 1},
+                                           WithinRow{"BelowTheMinimum", 450, 2550, 0, 0, 450, 1},
+                                           WithinRow{"Inside", 1, 4, 3, std::nullopt, 3, 0},
+                                           WithinRow{"AtTheMaximum", 1, 4, 4, std::nullopt, 4, 0},
+                                           WithinRow{"EqualBoundsBindToo", 1, 1, 6, 6, 1, 1},
+                                           WithinRow{"NoRoomLeavesIt", 2, 1, 6, std::nullopt, 6,
+                                                     0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Fixture, ExitHandlerRunsOnEveryFocusMoveAndMayKeepTheFocus) {
     Edit a(form, "eA"), b(form, "eB");
