@@ -4,8 +4,8 @@
 // to each other; the cache of solved instances is emptied before every solve, so each time is
 // a whole solve. Counters: instances, share proven optimal by the solver's own bound,
 // instances left below their bound (the most that can be below the optimum), median and
-// largest processor time per instance; and, on a second pass with the cache kept, the same times as
-// a ranking of containers sees them.
+// largest processor time per instance; and, on a second pass with the cache kept, the same
+// times as a ranking of containers sees them.
 //
 // BM_RealFloors prints one line per floor and carton (count, bound, proof, time) on its first
 // run: the figures of docs/pattern.md.
