@@ -4,8 +4,8 @@
 // to each other; the cache of solved instances is emptied before every solve, so each time is
 // a whole solve. Counters: instances, share proven optimal by the solver's own bound,
 // instances left below their bound (the most that can be below the optimum), median and
-// largest processor time per instance; and, on a second pass with the cache kept, the same
-// times as a ranking of containers sees them.
+// largest processor time per instance; and, on a second pass over the first thousand with the
+// cache kept, the same times as a ranking of containers sees them.
 //
 // BM_RealFloors prints one line per floor and carton (count, bound, proof, time) on its first
 // run: the figures of docs/pattern.md.
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -76,11 +77,15 @@ void RunSample(benchmark::State& state, const std::vector<Instance>& instances) 
             over100 += cold.back() > 100 ? 1 : 0;
             gap += r.Gap();
         }
-        // With the cache kept, as the ranking of containers asks: the first pass fills it.
+        // With the cache kept, as the ranking of containers asks, on the first thousand: one
+        // pass fills it, the next is timed.
         velcaro::pattern::ClearSolvedCache();
-        for (const auto& [L, W, l, w] : instances)
-            benchmark::DoNotOptimize(velcaro::pattern::Solve(L, W, l, w).count);
-        for (const auto& [L, W, l, w] : instances) {
+        const auto some = instances.begin() + std::min<std::ptrdiff_t>(1000, std::ssize(instances));
+        for (auto it = instances.begin(); it != some; ++it)
+            benchmark::DoNotOptimize(
+                velcaro::pattern::Solve((*it)[0], (*it)[1], (*it)[2], (*it)[3]).count);
+        for (auto it = instances.begin(); it != some; ++it) {
+            const auto& [L, W, l, w] = *it;
             const double start = Now();
             benchmark::DoNotOptimize(velcaro::pattern::Solve(L, W, l, w).count);
             warm.push_back(Now() - start);

@@ -345,6 +345,66 @@ private:
 constexpr std::int64_t kLBudget = 10'000'000;
 constexpr std::size_t kLPieces = 1'000'000;
 
+// The L-approach's memo: millions of look-ups of 64-bit keys, so an open-addressing table
+// (linear probing, grown at half full) rather than a node per entry.
+template <typename Value> class FlatMap {
+public:
+    const Value* Find(std::uint64_t key) const {
+        if (keys_.empty())
+            return nullptr;
+        for (std::size_t k = Slot(key);; k = (k + 1) & mask_) {
+            if (keys_[k] == kFree)
+                return nullptr;
+            if (keys_[k] == key)
+                return &values_[k];
+        }
+    }
+
+    void Put(std::uint64_t key, const Value& value) {
+        if (2 * (size_ + 1) > keys_.size())
+            Grow();
+        for (std::size_t k = Slot(key);; k = (k + 1) & mask_) {
+            if (keys_[k] == kFree) {
+                keys_[k] = key;
+                values_[k] = value;
+                ++size_;
+                return;
+            }
+            if (keys_[k] == key) {
+                values_[k] = value;
+                return;
+            }
+        }
+    }
+
+    std::size_t Size() const { return size_; }
+
+private:
+    static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+
+    std::size_t Slot(std::uint64_t key) const {
+        key *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(key >> 20) & mask_;
+    }
+
+    void Grow() {
+        std::vector<std::uint64_t> keys(std::max<std::size_t>(1024, 2 * keys_.size()), kFree);
+        std::vector<Value> values(keys.size());
+        keys.swap(keys_);
+        values.swap(values_);
+        mask_ = keys_.size() - 1;
+        size_ = 0;
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (keys[k] != kFree)
+                Put(keys[k], values[k]);
+    }
+
+    std::vector<std::uint64_t> keys_;
+    std::vector<Value> values_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+};
+
 class LSearch {
 public:
     LSearch(Search& search, int l, int w) : s_(search), X_(search.Raster()), l_(l), w_(w) {}
@@ -354,8 +414,8 @@ public:
         if (p.I == 0)
             return 0;
         const std::uint64_t key = Key(p);
-        if (const auto it = memo_.find(key); it != memo_.end())
-            return it->second.value;
+        if (const Entry* known = memo_.Find(key))
+            return known->value;
         const bool rectangle = p.i == p.I;
         Entry e;
         if (rectangle) {
@@ -364,7 +424,7 @@ public:
         }
         const int ub = Bound(p);
         const auto consider = [&](Move m, int a, int b, const Piece& first, const Piece& second) {
-            if (e.value >= ub || budget_ <= 0 || memo_.size() >= kLPieces)
+            if (e.value >= ub || budget_ <= 0 || memo_.Size() >= kLPieces)
                 return;
             --budget_;
             const int ub2 = Bound(second);
@@ -408,7 +468,7 @@ public:
                 if (a != i0 || b != j0)
                     consider(Move::Corner, a, b, {I0, J0, a, b},
                              {Diff(I0, a), Diff(J0, b), Diff(i0, a), Diff(j0, b)});
-        memo_[key] = e;
+        memo_.Put(key, e);
         return e.value;
     }
 
@@ -418,10 +478,10 @@ public:
         std::vector<Placement> out;
         if (p.I == 0)
             return out;
-        const auto it = memo_.find(Key(p));
-        if (it == memo_.end())
+        const Entry* found = memo_.Find(Key(p));
+        if (found == nullptr)
             throw std::logic_error("pattern: pezzo a L non risolto");
-        const Entry& e = it->second;
+        const Entry& e = *found;
         const int I0 = p.I, J0 = p.J, i0 = p.i, j0 = p.j;
         const auto put = [&](const Piece& q, int dx, int dy) {
             for (Placement b : Emit(q.I, q.J, q.i, q.j)) {
@@ -513,7 +573,7 @@ private:
     int l_;
     int w_;
     std::int64_t budget_ = kLBudget;
-    std::unordered_map<std::uint64_t, Entry> memo_;
+    FlatMap<Entry> memo_;
 };
 
 // For rasters too large for the tables: the best split into two grids, by one cut anywhere
