@@ -675,7 +675,10 @@ Bound BestBound(const detail::Equivalence& e) {
             if (std::gcd(p, q) != 1 || (p == r.l && q == r.w))
                 continue;
             ++tried;
-            consider(e.With(p, q));
+            // A long box side far past the reduced one's can make the sides huge: those
+            // instances are skipped (the area of a huge one is no sharper anyway).
+            if (e.alongL.Largest(p, q) <= kMaxSide && e.alongW.Largest(p, q) <= kMaxSide)
+                consider(e.With(p, q));
         }
     }
     return best;
