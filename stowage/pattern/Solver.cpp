@@ -637,8 +637,8 @@ struct Bound {
 
 // Equivalent instances whose area and Barnes bounds are tried beside the reduced one's: box
 // ratios p/q inside the class, with denominators from the reduced one's up, at most this many.
-constexpr int kEquivalentsTried = 48;
-constexpr std::int64_t kDenominatorsTried = 12;
+constexpr int kEquivalentsTried = 200;
+constexpr std::int64_t kDenominatorsTried = 40;
 
 // The smallest bound over the reduced instance and a sample of equivalent ones (all in the
 // canonical frame, long box side first). Every equivalent instance has the same optimum, so
