@@ -44,8 +44,12 @@ std::optional<pattern::Result> SchemaSaturo(std::int32_t p1, std::int32_t p2, st
     const std::int32_t W = std::min(o1, o2);
     const std::int32_t l = std::max(p1, p2);
     const std::int32_t w = std::min(p1, p2);
-    if (w > 0 && W <= 0)
-        return pattern::Result{0, 0, true, {}};
+    if (w > 0 && W <= 0) {
+        pattern::Result nothing;
+        nothing.provenOptimal = true;
+        nothing.proof = pattern::Proof::NothingFits;
+        return nothing;
+    }
     try {
         return pattern::Solve(L, W, l, w);
     } catch (const std::invalid_argument& e) {

@@ -100,10 +100,4 @@ int BarnesBound(int L, int W, int l, int w) {
                                                           LargestCombination(W, l, w), l, w));
 }
 
-int UpperBound(int L, int W, int l, int w) {
-    CheckInstance(L, W, l, w);
-    return static_cast<int>(detail::UpperBoundNormalised(LargestCombination(L, l, w),
-                                                         LargestCombination(W, l, w), l, w));
-}
-
 } // namespace velcaro::pattern

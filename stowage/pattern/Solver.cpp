@@ -18,11 +18,15 @@
 #include "stowage/pattern/Bounds.h"
 #include "stowage/pattern/Fill.h"
 #include "stowage/pattern/Pattern.h"
+#include "stowage/pattern/Reduce.h"
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -39,7 +43,8 @@ constexpr std::int64_t kBudget = 500'000;
 // Stage 5 on rectangles of at most this many cells (after dividing out the common divisor of
 // the box sides), with this many search steps in all.
 constexpr std::int64_t kMaxFillCells = 4096;
-constexpr std::int64_t kFillNodes = 150000;
+constexpr std::int64_t kFirstFillNodes = 5000;
+constexpr std::int64_t kLastFillNodes = 150000;
 // Stage 2 and 3 tables only for rasters small enough (roughly 3·10^7 guillotine steps).
 constexpr std::int64_t kMaxRaster = 1500;
 constexpr std::int64_t kMaxGuillotineWork = 120'000'000;
@@ -340,6 +345,66 @@ private:
 constexpr std::int64_t kLBudget = 10'000'000;
 constexpr std::size_t kLPieces = 1'000'000;
 
+// The L-approach's memo: millions of look-ups of 64-bit keys, so an open-addressing table
+// (linear probing, grown at half full) rather than a node per entry.
+template <typename Value> class FlatMap {
+public:
+    const Value* Find(std::uint64_t key) const {
+        if (keys_.empty())
+            return nullptr;
+        for (std::size_t k = Slot(key);; k = (k + 1) & mask_) {
+            if (keys_[k] == kFree)
+                return nullptr;
+            if (keys_[k] == key)
+                return &values_[k];
+        }
+    }
+
+    void Put(std::uint64_t key, const Value& value) {
+        if (2 * (size_ + 1) > keys_.size())
+            Grow();
+        for (std::size_t k = Slot(key);; k = (k + 1) & mask_) {
+            if (keys_[k] == kFree) {
+                keys_[k] = key;
+                values_[k] = value;
+                ++size_;
+                return;
+            }
+            if (keys_[k] == key) {
+                values_[k] = value;
+                return;
+            }
+        }
+    }
+
+    std::size_t Size() const { return size_; }
+
+private:
+    static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+
+    std::size_t Slot(std::uint64_t key) const {
+        key *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(key >> 20) & mask_;
+    }
+
+    void Grow() {
+        std::vector<std::uint64_t> keys(std::max<std::size_t>(1024, 2 * keys_.size()), kFree);
+        std::vector<Value> values(keys.size());
+        keys.swap(keys_);
+        values.swap(values_);
+        mask_ = keys_.size() - 1;
+        size_ = 0;
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (keys[k] != kFree)
+                Put(keys[k], values[k]);
+    }
+
+    std::vector<std::uint64_t> keys_;
+    std::vector<Value> values_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+};
+
 class LSearch {
 public:
     LSearch(Search& search, int l, int w) : s_(search), X_(search.Raster()), l_(l), w_(w) {}
@@ -349,8 +414,8 @@ public:
         if (p.I == 0)
             return 0;
         const std::uint64_t key = Key(p);
-        if (const auto it = memo_.find(key); it != memo_.end())
-            return it->second.value;
+        if (const Entry* known = memo_.Find(key))
+            return known->value;
         const bool rectangle = p.i == p.I;
         Entry e;
         if (rectangle) {
@@ -359,7 +424,7 @@ public:
         }
         const int ub = Bound(p);
         const auto consider = [&](Move m, int a, int b, const Piece& first, const Piece& second) {
-            if (e.value >= ub || budget_ <= 0 || memo_.size() >= kLPieces)
+            if (e.value >= ub || budget_ <= 0 || memo_.Size() >= kLPieces)
                 return;
             --budget_;
             const int ub2 = Bound(second);
@@ -403,7 +468,7 @@ public:
                 if (a != i0 || b != j0)
                     consider(Move::Corner, a, b, {I0, J0, a, b},
                              {Diff(I0, a), Diff(J0, b), Diff(i0, a), Diff(j0, b)});
-        memo_[key] = e;
+        memo_.Put(key, e);
         return e.value;
     }
 
@@ -413,10 +478,10 @@ public:
         std::vector<Placement> out;
         if (p.I == 0)
             return out;
-        const auto it = memo_.find(Key(p));
-        if (it == memo_.end())
+        const Entry* found = memo_.Find(Key(p));
+        if (found == nullptr)
             throw std::logic_error("pattern: pezzo a L non risolto");
-        const Entry& e = it->second;
+        const Entry& e = *found;
         const int I0 = p.I, J0 = p.J, i0 = p.i, j0 = p.j;
         const auto put = [&](const Piece& q, int dx, int dy) {
             for (Placement b : Emit(q.I, q.J, q.i, q.j)) {
@@ -508,7 +573,7 @@ private:
     int l_;
     int w_;
     std::int64_t budget_ = kLBudget;
-    std::unordered_map<std::uint64_t, Entry> memo_;
+    FlatMap<Entry> memo_;
 };
 
 // For rasters too large for the tables: the best split into two grids, by one cut anywhere
@@ -542,12 +607,11 @@ Result TwoGrids(const std::vector<int>& X, int Ln, int Wn, int l, int w) {
 
 // Stage 5: on a small rectangle, search for each count between the bound and the one found;
 // a search that runs to its end without success lowers the bound.
-void CloseTheGap(int Ln, int Wn, int l, int w, Result& r) {
+void CloseTheGap(int Ln, int Wn, int l, int w, std::int64_t nodes, Result& r) {
     const int g = std::gcd(l, w);
     const int Lc = Ln / g, Wc = Wn / g;
     if (std::int64_t{Lc} * Wc > kMaxFillCells)
         return;
-    std::int64_t nodes = kFillNodes;
     const int found = static_cast<int>(r.placements.size());
     for (int target = r.upperBound; target > found; --target) {
         auto fill = detail::FillTo(Lc, Wc, l / g, w / g, target, nodes);
@@ -564,14 +628,71 @@ void CloseTheGap(int Ln, int Wn, int l, int w, Result& r) {
     }
 }
 
-} // namespace
+// A bound and what gives it.
+struct Bound {
+    int value = 0;
+    Proof proof = Proof::None;
+    Instance on;
+};
 
-Result Solve(int L, int W, int l, int w) {
-    CheckInstance(L, W, l, w);
-    const int Ln = LargestCombination(L, l, w);
-    const int Wn = LargestCombination(W, l, w);
+// Equivalent instances whose area and Barnes bounds are tried beside the reduced one's: box
+// ratios p/q inside the class, with denominators from the reduced one's up, at most this many.
+constexpr int kEquivalentsTried = 200;
+constexpr std::int64_t kDenominatorsTried = 40;
+
+// The smallest bound over the reduced instance and a sample of equivalent ones (all in the
+// canonical frame, long box side first). Every equivalent instance has the same optimum, so
+// each of their bounds holds; they differ because the rectangle and box change in different
+// proportions.
+Bound BestBound(const detail::Equivalence& e) {
+    const Instance& r = e.reduced;
+    const bool straight = r.l <= r.L && r.w <= r.W;
+    const bool turned = r.w <= r.L && r.l <= r.W;
+    if (!straight && !turned)
+        return {0, Proof::NothingFits, r};
+    if (!straight || !turned)
+        return {static_cast<int>(detail::UpperBoundNormalised(r.L, r.W, r.l, r.w)),
+                Proof::OneOrientation, r};
+    Bound best{static_cast<int>(detail::AreaBoundNormalised(r.L, r.W, r.l, r.w)), Proof::Area, r};
+    const auto consider = [&best](const Instance& on) {
+        const auto area = detail::AreaBoundNormalised(on.L, on.W, on.l, on.w);
+        if (area < best.value)
+            best = {static_cast<int>(area), Proof::Area, on};
+        const auto barnes = detail::BarnesBoundNormalised(on.L, on.W, on.l, on.w);
+        if (barnes < best.value)
+            best = {static_cast<int>(barnes), Proof::Barnes, on};
+    };
+    consider(r);
+    if (!e.exact)
+        return best;
+    int tried = 0;
+    for (std::int64_t q = r.w; q < r.w + kDenominatorsTried && tried < kEquivalentsTried; ++q) {
+        // p/q strictly inside (lo, hi); an unbounded class is sampled up to three times its
+        // lower end.
+        const std::int64_t first = e.lo.num * q / e.lo.den + 1;
+        const std::int64_t last = e.hi.den == 0 ? first + 2 * q : (e.hi.num * q - 1) / e.hi.den;
+        for (std::int64_t p = first; p <= last && tried < kEquivalentsTried; ++p) {
+            if (std::gcd(p, q) != 1 || (p == r.l && q == r.w))
+                continue;
+            ++tried;
+            // A long box side far past the reduced one's can make the sides huge: those
+            // instances are skipped (the area of a huge one is no sharper anyway).
+            if (e.alongL.Largest(p, q) <= kMaxSide && e.alongW.Largest(p, q) <= kMaxSide)
+                consider(e.With(p, q));
+        }
+    }
+    return best;
+}
+
+// Solves the reduced instance of e, in its canonical frame.
+Result SolveReduced(const detail::Equivalence& e) {
+    const int Ln = e.reduced.L, Wn = e.reduced.W, l = e.reduced.l, w = e.reduced.w;
     Result r;
-    r.upperBound = static_cast<int>(detail::UpperBoundNormalised(Ln, Wn, l, w));
+    const Bound bound = BestBound(e);
+    r.upperBound = bound.value;
+    r.proof = bound.proof;
+    r.boundInstance = bound.on;
+    r.reduced = e.reduced;
     if (Grid(Ln, Wn, l, w) >= r.upperBound) {
         EmitBestGrid(0, 0, Ln, Wn, l, w, r.placements);
     } else {
@@ -582,32 +703,187 @@ Result Solve(int L, int W, int l, int w) {
             const int top = static_cast<int>(nL - 1);
             const int right = static_cast<int>(nW - 1);
             Search search(std::move(X), static_cast<int>(nL), static_cast<int>(nW), l, w);
+            search.Emit(top, right, 0, 0, 0, r.placements);
+            // On a small rectangle the cell-by-cell search settles most gaps at once: it finds
+            // the bound's count, or proves it out of reach, before the partitions are tried.
+            const int before = r.upperBound;
+            CloseTheGap(Ln, Wn, l, w, kFirstFillNodes, r);
+            const auto found = [&r] { return static_cast<int>(r.placements.size()); };
             int level = 0;
             int best = search.Guillotine(top, right);
-            for (int next = 1; next <= kLevels && best < r.upperBound; ++next) {
+            for (int next = 1; next <= kLevels && std::max(best, found()) < r.upperBound; ++next) {
                 const int v = search.Value(top, right, next);
                 if (v > best)
                     best = v, level = next;
             }
-            if (best < r.upperBound) {
-                LSearch shapes(search, l, w);
-                if (shapes.Value(top, right, top, right) > best) {
-                    r.placements = shapes.Emit(top, right, top, right);
-                    best = -1;
-                }
-            }
-            if (best >= 0)
+            if (best > found()) {
+                r.placements.clear();
                 search.Emit(top, right, level, 0, 0, r.placements);
+            }
+            if (found() < r.upperBound) {
+                LSearch shapes(search, l, w);
+                if (shapes.Value(top, right, top, right) > found())
+                    r.placements = shapes.Emit(top, right, top, right);
+            }
+            if (found() < r.upperBound)
+                CloseTheGap(Ln, Wn, l, w, kLastFillNodes, r);
+            if (r.upperBound < before) {
+                r.proof = Proof::Exhaustive;
+                r.boundInstance = e.reduced;
+            }
         } else {
             r.placements = TwoGrids(X, Ln, Wn, l, w).placements;
         }
     }
-    CloseTheGap(Ln, Wn, l, w, r);
     r.count = static_cast<int>(r.placements.size());
     r.provenOptimal = r.count >= r.upperBound;
     if (r.count > r.upperBound)
         throw std::logic_error("pattern: conteggio oltre il limite superiore");
+    if (!r.provenOptimal)
+        r.proof = Proof::None;
     return r;
+}
+
+struct InstanceHash {
+    std::size_t operator()(const Instance& i) const {
+        std::uint64_t h = 0;
+        for (const int v : {i.L, i.W, i.l, i.w})
+            h = h * 1'000'003u + static_cast<std::uint64_t>(v);
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+// The reduced instances solved so far in this process, with their patterns. The ranking of
+// containers asks the same few instances over and over; equivalent instances share an entry.
+// Bounded by the placements it holds: when full it starts again empty.
+class SolvedCache {
+public:
+    std::optional<Result> Find(const Instance& key) {
+        const std::lock_guard lock(mutex_);
+        const auto it = map_.find(key);
+        if (it == map_.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    void Store(const Instance& key, const Result& r) {
+        const std::lock_guard lock(mutex_);
+        if (r.placements.size() > kMaxPlacements)
+            return;
+        if (placements_ + r.placements.size() > kMaxPlacements || map_.size() >= kMaxEntries) {
+            map_.clear();
+            placements_ = 0;
+        }
+        if (map_.emplace(key, r).second)
+            placements_ += r.placements.size();
+    }
+
+    void Clear() {
+        const std::lock_guard lock(mutex_);
+        map_.clear();
+        placements_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kMaxPlacements = 2'000'000; // some 32 MB
+    static constexpr std::size_t kMaxEntries = 100'000;
+    std::mutex mutex_;
+    std::unordered_map<Instance, Result, InstanceHash> map_;
+    std::size_t placements_ = 0;
+};
+
+SolvedCache& Cache() {
+    static SolvedCache cache;
+    return cache;
+}
+
+// The equivalence class in the canonical frame: long box side first, and the rectangle side
+// that reduces to the longer first; swapped tells whether the caller's L and W were exchanged.
+detail::Equivalence CanonicalClass(int L, int W, int l, int w, bool& swapped) {
+    detail::Equivalence e = detail::Reduce(L, W, std::max(l, w), std::min(l, w));
+    swapped = e.reduced.L < e.reduced.W;
+    if (swapped) {
+        std::swap(e.alongL, e.alongW);
+        std::swap(e.reduced.L, e.reduced.W);
+    }
+    return e;
+}
+
+// A canonical instance in the caller's order of sides.
+Instance CallerOrder(const Instance& c, bool swapped, bool boxTurned) {
+    Instance out = c;
+    if (swapped)
+        std::swap(out.L, out.W);
+    if (boxTurned)
+        std::swap(out.l, out.w);
+    return out;
+}
+
+} // namespace
+
+int UpperBound(int L, int W, int l, int w) {
+    CheckInstance(L, W, l, w);
+    bool swapped = false;
+    return BestBound(CanonicalClass(L, W, l, w, swapped)).value;
+}
+
+Instance ReducedInstance(int L, int W, int l, int w) {
+    CheckInstance(L, W, l, w);
+    bool swapped = false;
+    const Instance canonical = CanonicalClass(L, W, l, w, swapped).reduced;
+    return CallerOrder(canonical, swapped, l < w);
+}
+
+Result Solve(int L, int W, int l, int w) {
+    CheckInstance(L, W, l, w);
+    bool swapped = false;
+    const detail::Equivalence e = CanonicalClass(L, W, l, w, swapped);
+    std::optional<Result> known = Cache().Find(e.reduced);
+    if (!known) {
+        known = SolveReduced(e);
+        Cache().Store(e.reduced, *known);
+    }
+    Result r = std::move(*known);
+    const Instance own{swapped ? W : L, swapped ? L : W, std::max(l, w), std::min(l, w)};
+    if (!(own == e.reduced))
+        r.placements = detail::Transfer(r.placements, e.reduced, own);
+    if (!detail::IsValidPacking(r.placements, own) ||
+        r.count != static_cast<int>(r.placements.size()))
+        throw std::logic_error("pattern: schema riportato alle misure date non valido");
+    if (swapped)
+        for (Placement& p : r.placements)
+            p = {p.y, p.x, p.alongW, p.alongL};
+    r.reduced = CallerOrder(e.reduced, swapped, l < w);
+    r.boundInstance = CallerOrder(r.boundInstance, swapped, l < w);
+    return r;
+}
+
+std::string OptimumText(const Result& r) {
+    if (r.provenOptimal)
+        return "ottimo";
+    return "ottimo ± " + std::to_string(r.Gap());
+}
+
+const char* ProofName(Proof proof) {
+    switch (proof) {
+    case Proof::None:
+        return "none";
+    case Proof::NothingFits:
+        return "nothing_fits";
+    case Proof::OneOrientation:
+        return "one_orientation";
+    case Proof::Area:
+        return "area";
+    case Proof::Barnes:
+        return "barnes";
+    case Proof::Exhaustive:
+        return "exhaustive";
+    }
+    return "none";
+}
+
+void ClearSolvedCache() {
+    Cache().Clear();
 }
 
 } // namespace velcaro::pattern

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velcaro::pattern {
 namespace {
@@ -158,6 +162,156 @@ TEST(PatternProperties, SmallInstancesAreSolvedOptimally) {
                         ASSERT_FALSE(CountFits(L, W, l, w, r.upperBound + 1));
                     }
                 }
+}
+
+} // namespace
+} // namespace velcaro::pattern
+
+namespace velcaro::pattern {
+namespace {
+
+using test::IsValidPattern;
+
+// Hard instances of the pallet loading literature (Birgin, Lobato & Morabito 2010, and the
+// instance below that used to come out one box short in millimetres). Each optimum here is
+// the area bound of an equivalent instance, so the count is certain: the solver must reach
+// it, say so, and carry the pattern back valid.
+struct Known {
+    int L, W, l, w;
+    int optimum;
+};
+
+const Known kHardInstances[] = {
+    {43, 26, 7, 3, 53},      {49, 28, 8, 3, 57},   {57, 44, 12, 5, 41}, {61, 35, 10, 3, 71},
+    {67, 37, 11, 3, 75},     {61, 38, 10, 3, 77},  {67, 40, 11, 3, 81}, {68, 45, 11, 4, 69},
+    {62, 55, 9, 7, 54},      {86, 82, 15, 11, 42}, {48, 27, 10, 3, 42}, {593, 339, 122, 37, 42},
+    {339, 593, 37, 122, 42},
+};
+
+TEST(PatternLiterature, HardInstancesReachTheirOptimum) {
+    // The sanitizer build runs some twenty times slower: it takes every third.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t kEvery = 3;
+#else
+    constexpr std::size_t kEvery = 1;
+#endif
+    for (std::size_t k = 0; k < std::size(kHardInstances); k += kEvery) {
+        const Known& c = kHardInstances[k];
+        SCOPED_TRACE(std::to_string(c.L) + "x" + std::to_string(c.W) + " / " + std::to_string(c.l) +
+                     "x" + std::to_string(c.w));
+        const Result r = Solve(c.L, c.W, c.l, c.w);
+        EXPECT_EQ(r.count, c.optimum);
+        EXPECT_EQ(r.upperBound, c.optimum);
+        EXPECT_TRUE(r.provenOptimal);
+        EXPECT_EQ(r.proof, Proof::Area);
+        EXPECT_TRUE(IsValidPattern(c.L, c.W, c.l, c.w, r));
+        // The proving instance is equivalent and its area bound is the optimum.
+        const Instance& b = r.boundInstance;
+        EXPECT_EQ(ReducedInstance(b.L, b.W, b.l, b.w), r.reduced);
+        EXPECT_EQ(std::int64_t{b.L} * b.W / (std::int64_t{b.l} * b.w), c.optimum);
+    }
+}
+
+struct Reduction {
+    Instance given;
+    Instance reduced;
+};
+
+TEST(PatternReduction, SmallestEquivalentInstance) {
+    const Reduction rows[] = {
+        {{593, 339, 122, 37}, {48, 27, 10, 3}},
+        // The caller's order of sides is kept.
+        {{339, 593, 37, 122}, {27, 48, 3, 10}},
+        {{48, 27, 10, 3}, {48, 27, 10, 3}},
+        // A common divisor goes, and so does what no combination reaches (2450 -> 2400).
+        {{13600, 2450, 300, 200}, {136, 24, 3, 2}},
+        {{1200, 800, 800, 1200}, {3, 2, 2, 3}},
+        {{1000, 700, 300, 300}, {3, 2, 1, 1}},
+        // 10 × 9 boxes on 25 × 25 fit exactly as squares do: the class holds 1 × 1.
+        {{25, 25, 10, 9}, {2, 2, 1, 1}},
+        {{500, 400, 600, 100}, {5, 4, 6, 1}},
+    };
+    for (const Reduction& r : rows) {
+        SCOPED_TRACE(std::to_string(r.given.L) + "x" + std::to_string(r.given.W) + " / " +
+                     std::to_string(r.given.l) + "x" + std::to_string(r.given.w));
+        EXPECT_EQ(ReducedInstance(r.given.L, r.given.W, r.given.l, r.given.w), r.reduced);
+        EXPECT_EQ(Solve(r.given.L, r.given.W, r.given.l, r.given.w).reduced, r.reduced);
+    }
+}
+
+// The counts (a, b) of the two box sides that fit along D, as a set: equal sets along both
+// sides make two instances equivalent. Written apart from the solver's own reduction.
+std::vector<int> FittingCounts(int D, int l, int w) {
+    std::vector<int> most; // most[a]: the largest b with a·l + b·w <= D
+    for (int a = 0; a * l <= D; ++a)
+        most.push_back((D - a * l) / w);
+    return most;
+}
+
+bool Equivalent(const Instance& x, const Instance& y) {
+    return FittingCounts(x.L, x.l, x.w) == FittingCounts(y.L, y.l, y.w) &&
+           FittingCounts(x.W, x.l, x.w) == FittingCounts(y.W, y.l, y.w);
+}
+
+// The same instance in two units: a random instance, and the same scaled by k with every side
+// moved by up to a quarter of k (kept only when the counts that fit are still the same). Both
+// give the same count and the same reduced instance, each pattern valid in its own units.
+TEST(PatternProperties, EquivalentInstancesInOtherUnitsGiveTheSameCount) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kPairs = 8;
+#else
+    constexpr int kPairs = 40;
+#endif
+    std::mt19937 random(7041);
+    int pairs = 0;
+    while (pairs < kPairs) {
+        const int w = std::uniform_int_distribution(2, 9)(random);
+        const int l = std::uniform_int_distribution(w, 3 * w)(random);
+        const int W = std::uniform_int_distribution(l, 5 * l)(random);
+        const int L = std::uniform_int_distribution(W, 2 * W)(random);
+        if (std::int64_t{L} * W > 40 * std::int64_t{l} * w)
+            continue;
+        const int k = std::uniform_int_distribution(2, 60)(random);
+        std::uniform_int_distribution<int> shift(-k / 4, k / 4);
+        const Instance a{L, W, l, w};
+        const Instance b{k * L + std::abs(shift(random)), k * W + std::abs(shift(random)),
+                         k * l + shift(random), k * w + shift(random)};
+        if (!Equivalent(a, b))
+            continue;
+        ++pairs;
+        SCOPED_TRACE(std::to_string(a.L) + "x" + std::to_string(a.W) + " / " + std::to_string(a.l) +
+                     "x" + std::to_string(a.w) + " and " + std::to_string(b.L) + "x" +
+                     std::to_string(b.W) + " / " + std::to_string(b.l) + "x" + std::to_string(b.w));
+        const Result ra = Solve(a.L, a.W, a.l, a.w);
+        const Result rb = Solve(b.L, b.W, b.l, b.w);
+        ASSERT_EQ(ra.count, rb.count);
+        ASSERT_EQ(ra.upperBound, rb.upperBound);
+        ASSERT_EQ(ra.reduced, rb.reduced);
+        ASSERT_TRUE(IsValidPattern(a.L, a.W, a.l, a.w, ra));
+        ASSERT_TRUE(IsValidPattern(b.L, b.W, b.l, b.w, rb));
+        // Solved apart (the same instance turned), the count is the same again.
+        ClearSolvedCache();
+        ASSERT_EQ(Solve(b.W, b.L, b.w, b.l).count, ra.count);
+    }
+}
+
+TEST(PatternText, OptimumOrItsGap) {
+    const struct {
+        int count, upperBound;
+        const char* text;
+    } rows[] = {
+        {42, 42, "ottimo"},
+        {0, 0, "ottimo"},
+        {41, 42, "ottimo ± 1"},
+        {1097, 1100, "ottimo ± 3"},
+    };
+    for (const auto& row : rows) {
+        Result r;
+        r.count = row.count;
+        r.upperBound = row.upperBound;
+        r.provenOptimal = row.count == row.upperBound;
+        EXPECT_EQ(OptimumText(r), row.text);
+    }
 }
 
 } // namespace
