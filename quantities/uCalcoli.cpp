@@ -735,14 +735,12 @@ void TfCalcoli::bbEliminaRiempimentoClick() {
     dm.tbCalcoli.Post();
     dm.tbCalcoli.Refresh();
     // The void-filling boxes and buttons wait for the row to be entered again; the quantity,
-    // the load and the weights show the row as it now is, and so do the top layers.
-    const bool riempita = Riempita();
+    // the load and the weights show the row, no longer filled, as it now is, and so do the
+    // top layers.
     const std::int32_t strati = Campo(dm.tbCalcoliQuantitaH);
     ImpostaModificaStrati();
-    leQuantita.SetText(FormatFloat("#,#", riempita ? Campo(dm.tbCalcoliQuantitaSatura)
-                                                   : Campo(dm.tbCalcoliQuantita)));
-    leKilogrammi.SetText(FormatFloat("#,#0.0", riempita ? dm.tbCalcoliCaricoSaturo->AsFloat()
-                                                        : dm.tbCalcoliCarico->AsFloat()));
+    leQuantita.SetText(FormatFloat("#,#", Campo(dm.tbCalcoliQuantita)));
+    leKilogrammi.SetText(FormatFloat("#,#0.0", dm.tbCalcoliCarico->AsFloat()));
     MostraSpazi(SpaziAvanzati(strati));
     const PesoNetto peso = PesoRiga(0, strati, ModoPeso::TuttiGliStrati);
     ePesoNetto.SetText(Kg(peso, "#,#0.00"));

@@ -32,6 +32,10 @@ std::int32_t Shown(const ui::Control& c) {
 
 const char* const kQtaImpilabile = "Q.tà impilabile";
 
+const char* const kPalletNonAssociati = "I PALLET non sono ancora stati disposti nel Mezzo:\r"
+                                        "premere \"Associa\" di \"PALLET -> MEZZO\"\r"
+                                        "prima di confermare.";
+
 const char* const kMatrice = "Non è possibile effettuare la Matrice mediante\r"
                              "Associazione se non si seleziona prima un Pallet\r"
                              "Correggere i dati prima della simulazione";
@@ -609,6 +613,12 @@ void TfStivaggio::bbOKClick() {
     // The arguments in their order: a text that is not a number stops OK before anything is
     // written.
     if (ConPallet()) {
+        // Before "PALLET -> MEZZO" the count in the hold is still the one without pallet (or
+        // none): it would be written as pallets.
+        if (Int(lePALLET_MEZZO_1Pallet) == 0 || Int(lePALLET_MEZZO_2Pallet) == 0) {
+            rifiuta(std::string(kPalletNonAssociati));
+            return;
+        }
         const std::int32_t pallet = Int(leNumeroContenitori);
         const std::int32_t colli = Int(leNumeroContenitoriPallet);
         const std::int32_t tara = dm.tbPalletAppoggioTara->AsInteger();
