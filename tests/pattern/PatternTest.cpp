@@ -172,10 +172,10 @@ namespace {
 
 using test::IsValidPattern;
 
-// Hard instances of the pallet loading literature (Birgin, Lobato & Morabito 2010, and the
-// instance below that used to come out one box short in millimetres). Each optimum here is
-// the area bound of an equivalent instance, so the count is certain: the solver must reach
-// it, say so, and carry the pattern back valid.
+// Instances cited as hard in the pallet loading literature (non-guillotine optima), and the
+// one that used to come out one box short in millimetres though its reduced form gave 42.
+// Each optimum here is the area bound of an equivalent instance, so the count is certain:
+// the solver must reach it, say so, and carry the pattern back valid.
 struct Known {
     int L, W, l, w;
     int optimum;
