@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -172,14 +173,30 @@ namespace {
 
 using test::IsValidPattern;
 
-// Hard instances of the pallet loading literature (Birgin, Lobato & Morabito 2010, and the
-// instance below that used to come out one box short in millimetres). Each optimum here is
-// the area bound of an equivalent instance, so the count is certain: the solver must reach
-// it, say so, and carry the pattern back valid.
+// Instances cited as hard in the pallet loading literature (non-guillotine optima), and the
+// one that used to come out one box short in millimetres though its reduced form gave 42.
+// Each optimum here is the area bound of an equivalent instance, so the count is certain:
+// the solver must reach it, say so, and carry the pattern back valid.
 struct Known {
     int L, W, l, w;
     int optimum;
 };
+
+// The sanitizer build runs some twenty times slower: it leaves out the instances that take
+// a good part of a second even without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+bool Slow(const Instance& i) {
+    // Each well over 0.1 s without sanitizers: the L-approach reaches the bound late.
+    const Instance slow[] = {{61, 35, 10, 3},    {67, 37, 11, 3}, {61, 38, 10, 3},
+                             {67, 40, 11, 3},    {48, 27, 10, 3}, {593, 339, 122, 37},
+                             {339, 593, 37, 122}};
+    return std::find(std::begin(slow), std::end(slow), i) != std::end(slow);
+}
 
 const Known kHardInstances[] = {
     {43, 26, 7, 3, 53},      {49, 28, 8, 3, 57},   {57, 44, 12, 5, 41}, {61, 35, 10, 3, 71},
@@ -189,14 +206,9 @@ const Known kHardInstances[] = {
 };
 
 TEST(PatternLiterature, HardInstancesReachTheirOptimum) {
-    // The sanitizer build runs some twenty times slower: it takes every third.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr std::size_t kEvery = 3;
-#else
-    constexpr std::size_t kEvery = 1;
-#endif
-    for (std::size_t k = 0; k < std::size(kHardInstances); k += kEvery) {
-        const Known& c = kHardInstances[k];
+    for (const Known& c : kHardInstances) {
+        if (kSanitized && Slow({c.L, c.W, c.l, c.w}))
+            continue;
         SCOPED_TRACE(std::to_string(c.L) + "x" + std::to_string(c.W) + " / " + std::to_string(c.l) +
                      "x" + std::to_string(c.w));
         const Result r = Solve(c.L, c.W, c.l, c.w);
@@ -235,7 +247,9 @@ TEST(PatternReduction, SmallestEquivalentInstance) {
         SCOPED_TRACE(std::to_string(r.given.L) + "x" + std::to_string(r.given.W) + " / " +
                      std::to_string(r.given.l) + "x" + std::to_string(r.given.w));
         EXPECT_EQ(ReducedInstance(r.given.L, r.given.W, r.given.l, r.given.w), r.reduced);
-        EXPECT_EQ(Solve(r.given.L, r.given.W, r.given.l, r.given.w).reduced, r.reduced);
+        if (!(kSanitized && Slow(r.given))) {
+            EXPECT_EQ(Solve(r.given.L, r.given.W, r.given.l, r.given.w).reduced, r.reduced);
+        }
     }
 }
 
