@@ -42,9 +42,11 @@ std::string Run(const std::string& command) {
     return out;
 }
 
-// The PDF's text with every run of blanks and line ends made one blank.
-std::string PdfText(const fs::path& pdf) {
-    const std::string raw = Run("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+// The PDF's text (of one page, or all) with every run of blanks and line ends made one blank.
+std::string PdfText(const fs::path& pdf, int page = 0) {
+    const std::string pages =
+        page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+    const std::string raw = Run("pdftotext -enc UTF-8" + pages + " '" + pdf.string() + "' -");
     std::string text;
     for (char c : raw) {
         const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
@@ -275,9 +277,65 @@ TEST_F(Documents, PdfHoldsEveryLabelEveryFigureAndTheDrawings) {
           "Q.tà [A] 3 × Q.tà [B] 3 = 9 pezzi per strato", "1150", "Pianta del mezzo",
           "22 × 6 = 132 per piano × 9 impilati = 1188", "Mezzo: vista lungo la lunghezza"})
         EXPECT_NE(text.find(drawing), std::string::npos) << "\"" << drawing << "\" missing";
-    // The summary on one page, the five drawings two a page.
-    EXPECT_EQ(PdfPages(pdf), 4);
+    // The summary on one page, as printed, then one page per drawing.
+    EXPECT_EQ(PdfPages(pdf), 6);
     EXPECT_TRUE(host.OpenedUrls().empty());
+}
+
+// The PDF is laid out as the workbook prints: A4 landscape pages with the workbook's header
+// and footer, and the document's properties in its metadata.
+TEST_F(Documents, PdfPagesAndMetadataMatchThePrintedWorkbook) {
+    ASSERT_TRUE(PopplerAvailable()) << "poppler-utils is not installed (scripts/install-deps.sh)";
+    exporter.Now = [] { return std::time_t{1772712000}; }; // 5 March 2026, 12:00 UTC
+    exporter.UserName = [] { return std::string("Anna Rossi"); };
+    const fs::path pdf = Export("riepilogo.pdf");
+    const std::string program = std::string("Velcaro ") + VELCARO_VERSION;
+    const std::string info = testing::Run("pdfinfo '" + pdf.string() + "'");
+    for (const std::string& line : std::vector<std::string>{
+             "Title:           Riepilogo Imballo\n", "Creator:         " + program + "\n",
+             "Pages:           4\n", "Page size:       842 x 595 pts (A4)\n"})
+        EXPECT_NE(info.find(line), std::string::npos) << line << "in\n" << info;
+    const std::string meta = testing::Run("pdfinfo -meta '" + pdf.string() + "'");
+    for (const std::string& fragment :
+         {std::string("<rdf:li xml:lang=\"x-default\">Riepilogo Imballo</rdf:li>"),
+          std::string("<rdf:li xml:lang=\"x-default\">Imballo del pezzo 180 × 260 × 120 mm, "
+                      "850 g, nel contenitore CL1208 (Cassa 1200x800)</rdf:li>"),
+          std::string("<dc:creator><rdf:Seq><rdf:li>Anna Rossi</rdf:li></rdf:Seq></dc:creator>"),
+          std::string("<pdf:Keywords>imballo, riepilogo, CL1208, CASSA di LEGNO</pdf:Keywords>"),
+          "<xmp:CreatorTool>" + program + "</xmp:CreatorTool>"})
+        EXPECT_NE(meta.find(fragment), std::string::npos) << fragment << " in\n" << meta;
+    // Every page: the piece and container, the title and the date above, the program and the
+    // page below.
+    const std::string first = PdfText(pdf, 1);
+    for (const std::string& shown :
+         {std::string("Pezzo 180 × 260 × 120 mm, 850 g - Contenitore CL1208"),
+          std::string("Riepilogo Imballo"), std::string("05/03/2026"), program,
+          std::string("Pagina 1 di 4")})
+        EXPECT_NE(first.find(shown), std::string::npos) << shown << " in\n" << first;
+    const std::string last = PdfText(pdf, 4);
+    for (const std::string& shown : {std::string("Riepilogo Imballo - Disegni"),
+                                     std::string("Pagina 4 di 4"), std::string("Vista lungo B")})
+        EXPECT_NE(last.find(shown), std::string::npos) << shown << " in\n" << last;
+}
+
+// The sheet "Disegni" prints on one page with the summary's header and footer.
+TEST_F(Documents, DrawingsSheetPrintsOnOnePage) {
+    ASSERT_TRUE(ReaderAvailable()) << "python3-openpyxl is not installed";
+    exporter.Now = [] { return std::time_t{1772712000}; };
+    const Facts f = ExportWorkbook("disegni.xlsx");
+    const std::pair<std::string, std::string> expected[] = {
+        {"Disegni!orientation", "portrait"},
+        {"Disegni!paper", "9"},
+        {"Disegni!fit_to_page", "True"},
+        {"Disegni!fit", "1 x 1"},
+        {"Disegni!header.left", "Pezzo 180 × 260 × 120 mm, 850 g - Contenitore CL1208"},
+        {"Disegni!header.center", "Riepilogo Imballo - Disegni"},
+        {"Disegni!header.right", "05/03/2026"},
+        {"Disegni!footer.center", "Pagina &P di &N"},
+        {"Riepilogo Imballo!orientation", "landscape"},
+    };
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(Fact(f, key), value) << key;
 }
 
 TEST_F(Documents, PdfStoppedAfterTheLabelsHoldsTheLabelsAlone) {
