@@ -38,3 +38,12 @@ if [ -z "$SUDO" ] || command -v sudo >/dev/null 2>&1; then
     fi
   done
 fi
+
+# A spreadsheet program that prints the exported workbook headless, for the test that counts
+# its pages (about 300 MB with what it needs; the test says so and skips where this fails).
+if ! command -v soffice >/dev/null 2>&1; then
+  echo "Installing libreoffice-calc-nogui (large)"
+  $SUDO apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+    libreoffice-calc-nogui || echo "libreoffice-calc-nogui could not be installed: its test will skip"
+fi

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -336,6 +337,50 @@ TEST_F(Documents, DrawingsSheetPrintsOnOnePage) {
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(Fact(f, key), value) << key;
+}
+
+// The workbook printed by a spreadsheet program as it stands: LibreOffice Calc (Debian's
+// libreoffice-calc-nogui, headless) converts it to PDF; the summary is one landscape A4 page
+// holding every block, the drawings a second one.
+TEST_F(Documents, SpreadsheetProgramPrintsTheSummaryOnOnePage) {
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice Calc is not installed: scripts/install-deps.sh installs "
+                        "libreoffice-calc-nogui where it can";
+    ASSERT_TRUE(PopplerAvailable()) << "poppler-utils is not installed (scripts/install-deps.sh)";
+    exporter.Now = [] { return std::time_t{1772712000}; }; // 5 March 2026, 12:00 UTC
+    ExportWorkbook("stampa.xlsx");
+    const fs::path xlsx = folder.path() / "stampa.xlsx";
+    // A profile of its own: no other LibreOffice running or configured can get in the way.
+    const std::string profile = "file://" + (folder.path() / "profilo").string();
+    testing::Run("timeout 180 soffice -env:UserInstallation=" + profile +
+                 " --headless --convert-to pdf --outdir '" + folder.path().string() + "' '" +
+                 xlsx.string() + "' > /dev/null 2>&1");
+    const fs::path pdf = folder.path() / "stampa.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << "soffice wrote no PDF";
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const std::string page1 = testing::Run("pdfinfo -f 1 -l 1 '" + pdf.string() + "'");
+    // "Page    1 size:  841.89 x 595.304 pts (A4)": landscape A4, to LibreOffice's rounding.
+    const auto size = page1.find("size:");
+    ASSERT_NE(size, std::string::npos) << page1;
+    // from_chars: this process runs under the locale of its environment (Qt sets it).
+    double width = 0, height = 0;
+    const char* at = page1.c_str() + page1.find_first_not_of(' ', size + 5);
+    const char* end = page1.c_str() + page1.size();
+    const auto w = std::from_chars(at, end, width);
+    ASSERT_EQ(w.ec, std::errc()) << page1;
+    ASSERT_EQ(std::string_view(w.ptr, 3), " x ") << page1;
+    ASSERT_EQ(std::from_chars(w.ptr + 3, end, height).ec, std::errc()) << page1;
+    EXPECT_NEAR(width, 841.89, 0.5);
+    EXPECT_NEAR(height, 595.28, 0.5);
+    const std::string summary = PdfText(pdf, 1);
+    for (const std::string& shown :
+         {std::string("CONTENITORE"), std::string("TRAMEZZI"), std::string("PALLET"),
+          std::string("MEZZO di TRASPORTO"), std::string("COMPONENTE"), std::string("COSTI"),
+          std::string("Peso Lordo [Kg]"), std::string("N° PEZZI / PALLET"),
+          std::string("Pezzo 180 × 260 × 120 mm, 850 g - Contenitore CL1208"),
+          std::string("05/03/2026"), std::string("Pagina 1 di")})
+        EXPECT_NE(summary.find(shown), std::string::npos) << shown << " in\n" << summary;
+    EXPECT_NE(PdfText(pdf, 2).find("DISEGNI"), std::string::npos);
 }
 
 TEST_F(Documents, PdfStoppedAfterTheLabelsHoldsTheLabelsAlone) {
