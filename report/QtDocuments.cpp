@@ -155,6 +155,16 @@ void PaintBlock(QPainter& p, const SummaryBlock& b, const Grid& g, QPointF origi
             const QRectF box(x(column), y(row.row), x(column + 1) - x(column), rowHeight);
             if (cell && cell->fillRgb)
                 p.fillRect(box, Rgb(*cell->fillRgb));
+            if (cell) {
+                p.setPen(QPen(QColor(0, 0, 0), 0.5 * scale));
+                const QLineF edges[] = {{box.topLeft(), box.bottomLeft()},
+                                        {box.topLeft(), box.topRight()},
+                                        {box.bottomLeft(), box.bottomRight()},
+                                        {box.topRight(), box.bottomRight()}};
+                for (std::size_t e = 0; e < cell->edges.size(); ++e)
+                    if (cell->edges[e])
+                        p.drawLine(edges[e]);
+            }
             if (!cell || cell->text.empty())
                 continue;
             // Text not centred runs on over the empty cells to its right, as on the sheet.

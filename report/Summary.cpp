@@ -28,7 +28,15 @@ std::optional<SummaryCell> ReadCell(const spreadsheet::Range& cell) {
     const auto fill = cell.Interior();
     if (fill.ColorIndex() != spreadsheet::xlColorIndexNone)
         c.fillRgb = spreadsheet::AutomationToRgb(fill.Color());
-    if (c.text.empty() && !c.fillRgb)
+    constexpr int kEdges[] = {spreadsheet::xlEdgeLeft, spreadsheet::xlEdgeTop,
+                              spreadsheet::xlEdgeBottom, spreadsheet::xlEdgeRight};
+    const auto borders = cell.Borders();
+    bool edged = false;
+    for (std::size_t i = 0; i < c.edges.size(); ++i) {
+        c.edges[i] = borders.Item(kEdges[i]).LineStyle() != spreadsheet::xlLineStyleNone;
+        edged = edged || c.edges[i];
+    }
+    if (c.text.empty() && !c.fillRgb && !edged)
         return std::nullopt;
     const auto font = cell.Font();
     c.bold = font.Bold();

@@ -8,6 +8,7 @@
 #include "drawings/Drawing.h"
 #include "platform/spreadsheet/Spreadsheet.h"
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -25,6 +26,8 @@ struct SummaryCell {
     std::uint32_t fontRgb = 0;            // 0xRRGGBB
     std::optional<std::uint32_t> fillRgb; // none: no fill
     int alignment = spreadsheet::xlGeneral;
+    // Thin lines on the cell's left, top, bottom and right edges, as the sheet draws them.
+    std::array<bool, 4> edges{};
 };
 
 struct SummaryRow {
