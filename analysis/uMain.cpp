@@ -459,6 +459,7 @@ void TMainForm::ScriviRecordCalcolo() {
     data::TExcelContenitore& c = state.ExcelContenitore;
     c.Famiglia = cbCategorieContenitori.Text();
     c.Contenitore = cbNormalizzato.Text();
+    c.Codice = dm.tbContenitoriAppoggioCodice->AsString();
     c.Costo = dm.tbContenitoriAppoggioCosto->AsFloat();
     c.LarghezzaEsterna = dm.tbContenitoriAppoggioLarghezza->AsInteger();
     c.LunghezzaEsterna = dm.tbContenitoriAppoggioLunghezza->AsInteger();

@@ -20,20 +20,9 @@ void BM_EsportaExcel(benchmark::State& state) {
     options.splashDelay = false;
     program.Start(options);
     auto& r = program.state;
-    r.ExcelContenitore = {"CASSA di LEGNO",
-                          "Cassa 1200x800",
-                          50.5,
-                          800,
-                          1200,
-                          600,
-                          760,
-                          1160,
-                          560,
-                          25,
-                          400,
-                          20,
-                          0,
-                          0};
+    r.ExcelContenitore = {
+        "CASSA di LEGNO", "Cassa 1200x800", 50.5, 800, 1200, 600, 760, 1160, 560, 25, 400, 20, 0, 0,
+        "CL1208"};
     r.ExcelTramezzi = {"Si", 4, 450, "ONDA B", "Cartone onda B 4 mm", 0.85, "Si", "No", 3};
     r.ExcelPallet = {
         "PALLET LEGNO", "EUR 1200x800", 12.0, 800,  1200, 144, 25, 1500, 1200, 1200, 800, 800, 2,

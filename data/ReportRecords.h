@@ -34,6 +34,8 @@ namespace velcaro::data {
 
 struct TExcelContenitore {
     VELCARO_EXCEL_CONTENITORE(VELCARO_RECORD_MEMBER)
+    // Not a cell of the sheet: the printed pages name the container by its code.
+    std::string Codice;
 };
 
 #define VELCARO_EXCEL_TRAMEZZI(F)     \

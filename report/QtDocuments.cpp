@@ -2,10 +2,12 @@
 
 #include "drawings/qt/Painter.h"
 #include "platform/Error.h"
+#include "platform/spreadsheet/Address.h"
 #include "report/uFunction_Procedure.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -19,7 +21,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <numeric>
+#include <map>
 
 namespace velcaro::report {
 
@@ -28,18 +30,19 @@ namespace {
 // Ten device units to the millimetre: the page is laid out in tenths of a millimetre.
 constexpr int kResolution = 254;
 constexpr double kMm = kResolution / 25.4;
+constexpr double kPoint = kResolution / 72.0;
 
-constexpr double kMargin = 12;              // mm, every side
-constexpr double kHeader = 12 * kMm;        // the page title and its rule
-constexpr double kFooter = 6 * kMm;         // the page number
-constexpr double kColumnGap = 6 * kMm;      // between the two columns of blocks
-constexpr double kBlockGap = 5 * kMm;       // between two blocks of a column
-constexpr double kTitleRow = 5 * kMm;       // a block's title bar
-constexpr double kRowMost = 4.2 * kMm;      // one row of a block, at most...
-constexpr double kRowLeast = 3.0 * kMm;     // ...and at least (below it: a second page)
-constexpr double kPad = 0.8 * kMm;          // text inside its cell
-constexpr double kMaxCharWidth = 2.1 * kMm; // a sheet column character, at most
-constexpr double kTextPoints = 7;
+// The page as the workbook prints it: A4 landscape, half an inch at the sides, 0.8 inch at the
+// top and bottom, the header and footer lines 0.3 inch from the edges (report/Summary.cpp).
+constexpr double kSideMargin = 36 * kPoint;
+constexpr double kTopBottomMargin = 57.6 * kPoint;
+constexpr double kHeaderFooterMargin = 21.6 * kPoint;
+constexpr double kHeaderPoints = 9;
+// A sheet row is 15 points; a column of w characters is 7 w + 5 pixels of 3/4 point.
+constexpr double kRowPoints = 15;
+constexpr double kCellPad = 1.5 * kPoint;
+constexpr double kTextPoints = 10;
+constexpr double kTitlePoints = 12;
 constexpr double kSmallestPoints = 4.5; // a figure is shrunk to fit, never cut
 
 QString Q(const std::string& s) {
@@ -51,6 +54,9 @@ QColor Rgb(std::uint32_t c) {
                   static_cast<int>(c & 0xFF));
 }
 
+// The application's own font, as the drawings use: a family named here would be matched by
+// fontconfig with the desktop's language, and the same summary would embed another font under
+// another locale.
 QFont Font(double points, bool bold) {
     QFont f;
     f.setPointSizeF(points);
@@ -84,113 +90,138 @@ bool Empty(const std::optional<SummaryCell>& c) {
     return !c || (c->text.empty() && !c->fillRgb);
 }
 
-double BlockHeight(const SummaryBlock& b, double row) {
-    return kTitleRow + static_cast<double>(b.rows.size()) * row;
+double ColumnPoints(double characters) {
+    return (7 * characters + 5) * 0.75;
 }
 
-int Column(const SummaryBlock& b) {
-    return b.firstColumn <= 9 ? 0 : 1; // columns B to I on the left, K onwards on the right
-}
-
-// The row height at which the taller column of blocks fills the page, within its bounds.
-double RowHeight(const std::vector<SummaryBlock>& blocks, double pageHeight) {
-    double fixed[2] = {0, 0}, rows[2] = {0, 0};
-    for (const SummaryBlock& b : blocks) {
-        fixed[Column(b)] += kTitleRow + kBlockGap;
-        rows[Column(b)] += static_cast<double>(b.rows.size());
-    }
-    const double room = pageHeight - kHeader - kFooter;
-    double row = kRowMost;
-    for (int c = 0; c < 2; ++c)
-        if (rows[c] > 0)
-            row = std::min(row, (room - fixed[c]) / rows[c]);
-    return std::max(kRowLeast, row);
-}
-
-double Chars(const SummaryBlock& b) {
-    return std::accumulate(b.columnWidths.begin(), b.columnWidths.end(), 0.0);
-}
-
-// One block at `at`, each sheet column `unit` device units per character.
-void PaintBlock(QPainter& p, const SummaryBlock& b, QPointF at, double unit, double rowHeight) {
-    const double width = Chars(b) * unit;
-    const QRectF bar(at.x(), at.y(), width, kTitleRow);
-    p.fillRect(bar, b.title.fillRgb ? Rgb(*b.title.fillRgb) : QColor(0, 0, 0));
-    p.setPen(b.title.fillRgb ? Rgb(b.title.fontRgb) : QColor(255, 255, 255));
-    Write(p, bar.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(b.title.text),
-          kTextPoints + 1.5, true);
-
-    double y = bar.bottom();
-    for (const SummaryRow& row : b.rows) {
-        double x = at.x();
-        for (std::size_t i = 0; i < row.cells.size(); ++i) {
-            const double w = b.columnWidths[i] * unit;
-            const auto& cell = row.cells[i];
-            if (cell && cell->fillRgb)
-                p.fillRect(QRectF(x, y, w, rowHeight), Rgb(*cell->fillRgb));
-            if (cell && !cell->text.empty()) {
-                // Text not centred runs on over the empty cells to its right, as on the sheet.
-                double span = w;
-                const int flags = Flags(cell->alignment);
-                if (flags & Qt::AlignLeft)
-                    for (std::size_t k = i + 1; k < row.cells.size() && Empty(row.cells[k]); ++k)
-                        span += b.columnWidths[k] * unit;
-                p.setPen(Rgb(cell->fontRgb));
-                Write(p, QRectF(x + kPad, y, span - 2 * kPad, rowHeight), flags, Q(cell->text),
-                      kTextPoints, cell->bold);
-            }
-            x += w;
-        }
-        y += rowHeight;
-        p.setPen(QPen(QColor(200, 200, 200), 0));
-        p.drawLine(QPointF(at.x(), y), QPointF(at.x() + width, y));
-    }
-    p.setPen(QPen(QColor(0, 0, 0), 0.2 * kMm));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(at.x(), at.y(), width, y - at.y()));
-}
-
-struct Placement {
-    const SummaryBlock* block = nullptr;
-    int page = 0;
-    int column = 0;
-    double y = 0;
+// The printed sheet: where each column of the print area starts, in points from its left
+// edge, and how tall it is.
+struct Grid {
+    int firstRow = 2, firstColumn = 2, lastRow = 37;
+    std::map<int, double> left; // column -> points from the area's left edge
+    double width = 0;
+    double height = 0;
 };
 
-// The blocks in two columns as the sheet has them, each column going on to a new page when a
-// block does not fit.
-std::vector<Placement> Place(const std::vector<SummaryBlock>& blocks, double pageHeight,
-                             double row) {
-    std::vector<Placement> out;
-    int page[2] = {0, 0};
-    double y[2] = {kHeader, kHeader};
-    const double bottom = pageHeight - kFooter;
-    for (const SummaryBlock& b : blocks) {
-        const int column = Column(b);
-        const double h = BlockHeight(b, row);
-        if (y[column] + h > bottom && y[column] > kHeader) {
-            ++page[column];
-            y[column] = kHeader;
-        }
-        out.push_back({&b, page[column], column, y[column]});
-        y[column] += h + kBlockGap;
+Grid SheetGrid(const std::vector<SummaryBlock>& blocks) {
+    Grid g;
+    const auto area = spreadsheet::ParseRange(kSummaryPrintArea);
+    if (area) {
+        g.firstRow = area->top;
+        g.firstColumn = area->left;
+        g.lastRow = area->bottom;
     }
-    return out;
+    // Every column's width as a block of the sheet gives it; the gaps between blocks are the
+    // narrow separating columns.
+    std::map<int, double> widths;
+    for (const SummaryBlock& b : blocks)
+        for (std::size_t i = 0; i < b.columnWidths.size(); ++i)
+            widths[b.firstColumn + static_cast<int>(i)] = b.columnWidths[i];
+    const int lastColumn = area ? area->right : (widths.empty() ? 2 : widths.rbegin()->first);
+    double x = 0;
+    for (int c = g.firstColumn; c <= lastColumn; ++c) {
+        g.left[c] = x;
+        const auto it = widths.find(c);
+        x += ColumnPoints(it == widths.end() ? 1 : it->second);
+    }
+    g.left[lastColumn + 1] = x;
+    g.width = x;
+    g.height = (g.lastRow - g.firstRow + 1) * kRowPoints;
+    return g;
 }
 
-void PaintHeader(QPainter& p, double width, const QString& title) {
+// One block at its place on the sheet, `scale` device units per point.
+void PaintBlock(QPainter& p, const SummaryBlock& b, const Grid& g, QPointF origin, double scale) {
+    auto x = [&](int column) {
+        const auto it = g.left.find(column);
+        return origin.x() + (it == g.left.end() ? g.width : it->second) * scale;
+    };
+    auto y = [&](int row) { return origin.y() + (row - g.firstRow) * kRowPoints * scale; };
+    const int columns = static_cast<int>(b.columnWidths.size());
+    const double rowHeight = kRowPoints * scale;
+
+    const QRectF bar(x(b.firstColumn), y(b.firstRow), x(b.firstColumn + 1) - x(b.firstColumn),
+                     rowHeight);
+    if (b.title.fillRgb)
+        p.fillRect(bar, Rgb(*b.title.fillRgb));
+    p.setPen(Rgb(b.title.fontRgb));
+    Write(p, bar.adjusted(kCellPad, 0, -kCellPad, 0), Flags(b.title.alignment), Q(b.title.text),
+          kTitlePoints * scale / kPoint, true);
+
+    for (const SummaryRow& row : b.rows) {
+        for (int i = 0; i < columns; ++i) {
+            const auto& cell = row.cells[static_cast<std::size_t>(i)];
+            const int column = b.firstColumn + i;
+            const QRectF box(x(column), y(row.row), x(column + 1) - x(column), rowHeight);
+            if (cell && cell->fillRgb)
+                p.fillRect(box, Rgb(*cell->fillRgb));
+            if (cell) {
+                p.setPen(QPen(QColor(0, 0, 0), 0.5 * scale));
+                const QLineF edges[] = {{box.topLeft(), box.bottomLeft()},
+                                        {box.topLeft(), box.topRight()},
+                                        {box.bottomLeft(), box.bottomRight()},
+                                        {box.topRight(), box.bottomRight()}};
+                for (std::size_t e = 0; e < cell->edges.size(); ++e)
+                    if (cell->edges[e])
+                        p.drawLine(edges[e]);
+            }
+            if (!cell || cell->text.empty())
+                continue;
+            // Text not centred runs on over the empty cells to its right, as on the sheet.
+            QRectF span = box;
+            const int flags = Flags(cell->alignment);
+            if (flags & Qt::AlignLeft)
+                for (int k = i + 1; k < columns && Empty(row.cells[static_cast<std::size_t>(k)]);
+                     ++k)
+                    span.setRight(x(b.firstColumn + k + 1));
+            p.setPen(Rgb(cell->fontRgb));
+            Write(p, span.adjusted(kCellPad, 0, -kCellPad, 0), flags, Q(cell->text),
+                  kTextPoints * scale / kPoint, cell->bold);
+        }
+    }
+}
+
+// The header and footer lines of every page, as the workbook prints them.
+void PaintHeaderFooter(QPainter& p, double width, double height, const SummaryInfo& info,
+                       const QString& title, int page, int pages) {
+    const double lineHeight = 5 * kMm;
+    const QRectF top(kSideMargin, kHeaderFooterMargin, width - 2 * kSideMargin, lineHeight);
+    const QRectF bottom(kSideMargin, height - kHeaderFooterMargin - lineHeight,
+                        width - 2 * kSideMargin, lineHeight);
     p.setPen(QColor(0, 0, 0));
-    Write(p, QRectF(0, 0, width, kHeader - 3 * kMm), Qt::AlignLeft | Qt::AlignVCenter, title, 14,
-          true);
-    p.setPen(QPen(QColor(0, 0, 0), 0.3 * kMm));
-    p.drawLine(QPointF(0, kHeader - 2 * kMm), QPointF(width, kHeader - 2 * kMm));
+    Write(p, top, Qt::AlignLeft | Qt::AlignTop, Q(info.piece), kHeaderPoints, false);
+    Write(p, top, Qt::AlignHCenter | Qt::AlignTop, title, kHeaderPoints, true);
+    Write(p, top, Qt::AlignRight | Qt::AlignTop, Q(info.date), kHeaderPoints, false);
+    Write(p, bottom, Qt::AlignLeft | Qt::AlignBottom, Q(info.program), kHeaderPoints, false);
+    Write(p, bottom, Qt::AlignHCenter | Qt::AlignBottom, Q(PageOfPages(page, pages)), kHeaderPoints,
+          false);
 }
 
-void PaintFooter(QPainter& p, double width, double height, int page, int pages) {
-    p.setPen(QColor(80, 80, 80));
-    Write(p, QRectF(0, height - kFooter + 1 * kMm, width, kFooter - 1 * kMm),
-          Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Pagina %1 di %2").arg(page).arg(pages),
-          kTextPoints, false);
+// The document's properties where today's readers look for them (XMP): title, subject,
+// author, keywords, the program and the creation date.
+QByteArray XmpMetadata(const SummaryInfo& info) {
+    auto x = [](const std::string& s) { return Q(s).toHtmlEscaped(); };
+    const QString created = QDateTime::fromSecsSinceEpoch(info.created).toString(Qt::ISODate);
+    const QString xmp =
+        QStringLiteral(
+            "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+            "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+            "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+            "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" "
+            "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+            "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%2</rdf:li></rdf:Alt>"
+            "</dc:description>\n"
+            "<dc:creator><rdf:Seq><rdf:li>%3</rdf:li></rdf:Seq></dc:creator>\n"
+            "<pdf:Keywords>%4</pdf:Keywords>\n"
+            "<pdf:Producer>%5</pdf:Producer>\n"
+            "<xmp:CreatorTool>%5</xmp:CreatorTool>\n"
+            "<xmp:CreateDate>%6</xmp:CreateDate>\n"
+            "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
+            .arg(x(info.title), x(info.subject), x(info.author), x(info.keywords), x(info.program),
+                 created);
+    return xmp.toUtf8();
 }
 
 std::string FolderOf(const std::string& fileName) {
@@ -227,59 +258,41 @@ void WriteQtSummaryPdf(const std::string& fileName, const SummaryDocument& docum
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(kResolution);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(kMargin, kMargin, kMargin, kMargin),
-                                      QPageLayout::Millimeter));
-        pdf.setTitle(Q(document.title));
-        pdf.setCreator(QStringLiteral("Velcaro"));
+        // The whole sheet of paper: the margins, header and footer are placed as the workbook
+        // prints them.
+        QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+        layout.setMode(QPageLayout::FullPageMode);
+        pdf.setPageLayout(layout);
+        pdf.setTitle(Q(document.info.title.empty() ? document.title : document.info.title));
+        pdf.setCreator(Q(document.info.program));
+        pdf.setDocumentXmpMetadata(XmpMetadata(document.info));
         QPainter p;
         if (!p.begin(&pdf))
             throw fail("il documento PDF non si può creare");
         const double width = pdf.width();
         const double height = pdf.height();
+        const QRectF printable(kSideMargin, kTopBottomMargin, width - 2 * kSideMargin,
+                               height - 2 * kTopBottomMargin);
 
-        // The blocks: every sheet column at the same width per character, the widest block
-        // filling its column.
-        const double columnWidth = (width - kColumnGap) / 2;
-        double widest = 1;
+        // Page 1: the print area fitted to the page and centred across, as printed.
+        const Grid grid = SheetGrid(document.blocks);
+        const double scale =
+            std::min(printable.width() / grid.width, printable.height() / grid.height);
+        const QPointF origin(printable.left() + (printable.width() - grid.width * scale) / 2,
+                             printable.top());
+        const int pages = 1 + static_cast<int>(document.drawings.size());
+        PaintHeaderFooter(p, width, height, document.info, Q(document.title), 1, pages);
         for (const SummaryBlock& b : document.blocks)
-            widest = std::max(widest, Chars(b));
-        const double unit = std::min(kMaxCharWidth, columnWidth / widest);
-        const double row = RowHeight(document.blocks, height);
-        const auto placements = Place(document.blocks, height, row);
-        int blockPages = 1;
-        for (const Placement& pl : placements)
-            blockPages = std::max(blockPages, pl.page + 1);
-        constexpr int kDrawingsPerPage = 2;
-        const int drawingPages =
-            (static_cast<int>(document.drawings.size()) + kDrawingsPerPage - 1) / kDrawingsPerPage;
-        const int pages = blockPages + drawingPages;
+            PaintBlock(p, b, grid, origin, scale);
 
-        for (int page = 0; page < blockPages; ++page) {
-            if (page > 0)
-                pdf.newPage();
-            PaintHeader(p, width, Q(document.title));
-            for (const Placement& pl : placements)
-                if (pl.page == page)
-                    PaintBlock(p, *pl.block,
-                               QPointF(pl.column == 0 ? 0 : columnWidth + kColumnGap, pl.y), unit,
-                               row);
-            PaintFooter(p, width, height, page + 1, pages);
-        }
-
+        // Then one page per drawing, with its title, dimension lines and caption.
         drawings::qt::Stile stile;
         stile.pixelTesto = static_cast<int>(2.8 * kMm);
-        const double slot = (height - kHeader - kFooter) / kDrawingsPerPage;
         for (std::size_t i = 0; i < document.drawings.size(); ++i) {
-            const int onPage = static_cast<int>(i % kDrawingsPerPage);
-            if (onPage == 0) {
-                pdf.newPage();
-                PaintHeader(p, width, Q(document.title + " - Disegni"));
-                PaintFooter(p, width, height,
-                            blockPages + static_cast<int>(i) / kDrawingsPerPage + 1, pages);
-            }
-            const QRectF area(0, kHeader + onPage * slot, width, slot - 2 * kMm);
-            drawings::qt::Disegna(p, document.drawings[i].view, area, stile);
+            pdf.newPage();
+            PaintHeaderFooter(p, width, height, document.info, Q(document.title + " - Disegni"),
+                              static_cast<int>(i) + 2, pages);
+            drawings::qt::Disegna(p, document.drawings[i].view, printable, stile);
         }
         if (!p.end())
             throw fail("il documento PDF non è stato completato");

@@ -18,12 +18,14 @@ class ExcelExport;
 // points, drawn at twice the pixels.
 std::vector<std::uint8_t> QtDrawingPicture(const drawings::Vista& view, int width, int height);
 
-// A PdfWriter: one A4 portrait document. The first page(s): the title and the six blocks in
-// two columns as the sheet arranges them (container, separators and costs on the left;
-// pallet, vehicle and piece on the right), each cell's text, fill and font as the sheet has
-// them. Then the drawings, two a page, each with its title, dimension lines and caption.
-// Written beside the target and renamed over it when complete: a failure leaves any earlier
-// file as it was. Throws velcaro::Error with the reason in Italian.
+// A PdfWriter: the summary laid out as the workbook prints it, A4 landscape. Page 1: the
+// sheet's print area fitted to the page and centred across, every block at its cells with
+// their fills, fonts and alignment; then one page per drawing, with its title, dimension lines
+// and caption. Every page carries the workbook's header (the piece and container, the title,
+// the date) and footer (the program, "Pagina N di M"); the document's title, subject, author,
+// keywords, program and creation date are in its metadata (XMP; title and program also in
+// the document information). Written beside the target and renamed over it when complete: a
+// failure leaves any earlier file as it was. Throws velcaro::Error with the reason in Italian.
 void WriteQtSummaryPdf(const std::string& fileName, const SummaryDocument& document);
 
 // Gives the export both.

@@ -5,8 +5,13 @@
 #include "platform/Error.h"
 #include "platform/spreadsheet/Address.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <vector>
 
 namespace velcaro::report {
 
@@ -23,7 +28,15 @@ std::optional<SummaryCell> ReadCell(const spreadsheet::Range& cell) {
     const auto fill = cell.Interior();
     if (fill.ColorIndex() != spreadsheet::xlColorIndexNone)
         c.fillRgb = spreadsheet::AutomationToRgb(fill.Color());
-    if (c.text.empty() && !c.fillRgb)
+    constexpr int kEdges[] = {spreadsheet::xlEdgeLeft, spreadsheet::xlEdgeTop,
+                              spreadsheet::xlEdgeBottom, spreadsheet::xlEdgeRight};
+    const auto borders = cell.Borders();
+    bool edged = false;
+    for (std::size_t i = 0; i < c.edges.size(); ++i) {
+        c.edges[i] = borders.Item(kEdges[i]).LineStyle() != spreadsheet::xlLineStyleNone;
+        edged = edged || c.edges[i];
+    }
+    if (c.text.empty() && !c.fillRgb && !edged)
         return std::nullopt;
     const auto font = cell.Font();
     c.bold = font.Bold();
@@ -54,6 +67,7 @@ std::vector<SummaryBlock> ReadSummaryBlocks(Worksheet sheet) {
             b.columnWidths.push_back(sheet.Columns(col).ColumnWidth());
         for (int row = area->top + 1; row <= area->bottom; ++row) {
             SummaryRow r;
+            r.row = row;
             bool shows = false;
             for (int col = area->left; col <= area->right; ++col) {
                 auto c = ReadCell(sheet.Cells(row, col));
@@ -132,6 +146,121 @@ void WriteDrawingsSheet(Worksheet sheet, const std::vector<SummaryDrawing>& draw
         }
         row += std::max<int>(kRowsPerDrawing, line - row + 1);
     }
+}
+
+std::string ProgramNameAndVersion() {
+    return std::string("Velcaro ") + VELCARO_VERSION;
+}
+
+std::string SystemUserName() {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        // The account's comment field starts with the full name, other details after commas.
+        std::string full = found->pw_gecos ? found->pw_gecos : "";
+        full = full.substr(0, full.find(','));
+        if (!full.empty())
+            return full;
+        if (found->pw_name && *found->pw_name)
+            return found->pw_name;
+    }
+    return "";
+}
+
+namespace {
+
+// The date of the export as Italians write it, the same under any locale: digits only.
+std::string ItalianDate(std::time_t when) {
+    std::tm local{};
+    if (!::localtime_r(&when, &local))
+        return "";
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900);
+    return text;
+}
+
+} // namespace
+
+SummaryInfo MakeSummaryInfo(const data::AnalysisState& records, std::time_t when,
+                            std::string author) {
+    const data::TExcelComponente& p = records.ExcelComponente;
+    const data::TExcelContenitore& c = records.ExcelContenitore;
+    // Whole millimetres and grams: no decimal mark, nothing the locale could change.
+    const std::string sizes = std::to_string(p.Larghezza) + " × " + std::to_string(p.Lunghezza) +
+                              " × " + std::to_string(p.Altezza) + " mm";
+    const std::string weight = std::to_string(p.Peso) + " g";
+    const std::string code = c.Codice.empty() ? c.Contenitore : c.Codice;
+    SummaryInfo info;
+    info.title = "Riepilogo Imballo";
+    info.piece = "Pezzo " + sizes + ", " + weight + " - Contenitore " + code;
+    info.date = ItalianDate(when);
+    info.program = ProgramNameAndVersion();
+    info.subject = "Imballo del pezzo " + sizes + ", " + weight + ", nel contenitore " + code;
+    if (!c.Contenitore.empty() && c.Contenitore != code)
+        info.subject += " (" + c.Contenitore + ")";
+    info.author = std::move(author);
+    info.keywords = "imballo, riepilogo, " + code;
+    if (!c.Famiglia.empty())
+        info.keywords += ", " + c.Famiglia;
+    info.created = when;
+    return info;
+}
+
+std::string PageOfPages(int page, int pages) {
+    return "Pagina " + std::to_string(page) + " di " + std::to_string(pages);
+}
+
+namespace {
+
+// Margins in points: half an inch at the sides; at the top and bottom room for a header and
+// a footer line at 0.3 inch from the edge.
+constexpr double kSideMargin = 36;
+constexpr double kTopBottomMargin = 57.6;
+constexpr double kHeaderFooterMargin = 21.6;
+
+void SetUpPage(spreadsheet::Worksheet sheet, const SummaryInfo& info, int orientation,
+               const std::string& title) {
+    auto page = sheet.PageSetup();
+    page.Orientation(orientation);
+    page.PaperSize(spreadsheet::xlPaperA4);
+    page.Zoom(false);
+    page.FitToPagesWide(1);
+    page.FitToPagesTall(1);
+    page.LeftMargin(kSideMargin);
+    page.RightMargin(kSideMargin);
+    page.TopMargin(kTopBottomMargin);
+    page.BottomMargin(kTopBottomMargin);
+    page.HeaderMargin(kHeaderFooterMargin);
+    page.FooterMargin(kHeaderFooterMargin);
+    page.CenterHorizontally(true);
+    page.LeftHeader(spreadsheet::HeaderFooterLiteral(info.piece));
+    page.CenterHeader(spreadsheet::HeaderFooterLiteral(title));
+    page.RightHeader(spreadsheet::HeaderFooterLiteral(info.date));
+    page.LeftFooter(spreadsheet::HeaderFooterLiteral(info.program));
+    page.CenterFooter("Pagina &P di &N");
+}
+
+} // namespace
+
+void SetUpSummaryPage(Worksheet sheet, const SummaryInfo& info) {
+    SetUpPage(sheet, info, spreadsheet::xlLandscape, info.title);
+    sheet.PageSetup().PrintArea(kSummaryPrintArea);
+}
+
+void SetUpDrawingsPage(Worksheet sheet, const SummaryInfo& info) {
+    SetUpPage(sheet, info, spreadsheet::xlPortrait, info.title + " - Disegni");
+}
+
+void SetDocumentProperties(spreadsheet::Workbook book, const SummaryInfo& info) {
+    book.BuiltinDocumentProperties("Title").Value(info.title);
+    book.BuiltinDocumentProperties("Subject").Value(info.subject);
+    book.BuiltinDocumentProperties("Author").Value(info.author);
+    book.BuiltinDocumentProperties("Company").Value("");
+    book.BuiltinDocumentProperties("Keywords").Value(info.keywords);
+    book.BuiltinDocumentProperties("Comments").Value("Creato con " + info.program);
+    book.CreationDate(info.created);
 }
 
 bool IsPdfName(const std::string& fileName) {

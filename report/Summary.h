@@ -8,7 +8,9 @@
 #include "drawings/Drawing.h"
 #include "platform/spreadsheet/Spreadsheet.h"
 
+#include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,9 +26,12 @@ struct SummaryCell {
     std::uint32_t fontRgb = 0;            // 0xRRGGBB
     std::optional<std::uint32_t> fillRgb; // none: no fill
     int alignment = spreadsheet::xlGeneral;
+    // Thin lines on the cell's left, top, bottom and right edges, as the sheet draws them.
+    std::array<bool, 4> edges{};
 };
 
 struct SummaryRow {
+    int row = 0;                                   // on the sheet (1-based)
     std::vector<std::optional<SummaryCell>> cells; // one per column of the block; none: empty
 };
 
@@ -44,7 +49,47 @@ struct SummaryDrawing {
     drawings::Vista view;
 };
 
+// What says, on every printed page and in the file's properties, which analysis the summary
+// belongs to: the same in the workbook and in the PDF.
+struct SummaryInfo {
+    std::string title;    // "Riepilogo Imballo"
+    std::string piece;    // "Pezzo 300 × 400 × 200 mm, 257 g - Contenitore T1"
+    std::string date;     // of the export, "13/12/2026"
+    std::string program;  // "Velcaro 1.0.0"
+    std::string subject;  // "Imballo del pezzo ... nel contenitore T1 (Cassa prova)"
+    std::string author;   // the user's name, from the system
+    std::string keywords; // "imballo, riepilogo, T1, CASSA di LEGNO"
+    std::time_t created = 0;
+};
+
+// The program's name and version, as the pages and the properties give them.
+std::string ProgramNameAndVersion();
+
+// The user's name as the system knows it: the full name of the account, else its login name.
+std::string SystemUserName();
+
+// The summary's texts for the analysis in `records`, exported at `when` by `author`.
+SummaryInfo MakeSummaryInfo(const data::AnalysisState& records, std::time_t when,
+                            std::string author);
+
+// "Pagina N di M", the footer's centre on the printed pages ("Pagina &P di &N" in the sheet).
+std::string PageOfPages(int page, int pages);
+
+// Page set-up of the summary sheet: A4 landscape fitted to one page, the filled cells B2:S37
+// as print area, centred across, margins leaving room for the header (the piece and container
+// on the left, the title in the centre, the date on the right) and the footer (the program on
+// the left, "Pagina &P di &N" in the centre).
+void SetUpSummaryPage(spreadsheet::Worksheet sheet, const SummaryInfo& info);
+// The same for the sheet "Disegni", portrait (its drawings run down the sheet), on one page.
+void SetUpDrawingsPage(spreadsheet::Worksheet sheet, const SummaryInfo& info);
+// Title, subject, author, keywords, comments and creation date; the company left empty.
+void SetDocumentProperties(spreadsheet::Workbook book, const SummaryInfo& info);
+
+// Where the summary's filled cells lie on the sheet: what is printed, and what the PDF draws.
+inline constexpr const char* kSummaryPrintArea = "$B$2:$S$37";
+
 struct SummaryDocument {
+    SummaryInfo info;
     std::string title;                // "Riepilogo Imballo"
     std::vector<SummaryBlock> blocks; // in the sheet's order
     std::vector<SummaryDrawing> drawings;

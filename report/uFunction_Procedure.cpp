@@ -1,6 +1,7 @@
 #include "report/uFunction_Procedure.h"
 
 #include "platform/Error.h"
+#include "platform/text/Regional.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -381,7 +382,7 @@ ExcelExport::ExcelExport(ui::Application& app, const data::AnalysisState& record
 
 // The drawings beside the summary, unless the user stopped the export: the summary sheet
 // holds what was built, and nothing more is added.
-void ExcelExport::AddDrawingsSheet() {
+void ExcelExport::AddDrawingsSheet(const SummaryInfo& info) {
     if (!Pictures || progress_.ProcessoInterrotto)
         return;
     spreadsheet::Workbook book = ExcelApp->Workbooks(1);
@@ -389,21 +390,28 @@ void ExcelExport::AddDrawingsSheet() {
     sheet.Name(kNomeFoglioDisegni);
     ExcelApp->ActiveWindow().DisplayGridlines(false);
     WriteDrawingsSheet(sheet, SummaryDrawings(records_.Disegni), Pictures);
+    SetUpDrawingsPage(sheet, info);
     // The workbook opens on the summary.
     book.Worksheets(kNomeFoglio).Activate();
 }
 
 // The PDF from the sheet as built (all of it, or what a stop left), with the drawings unless
 // stopped. The sheet was only its source: it goes with its application whatever happens.
-void ExcelExport::SavePdf(const std::string& NomeFile) {
+void ExcelExport::SavePdf(const std::string& NomeFile, const SummaryInfo& info) {
     bool saved = false;
     std::string reason;
     try {
         if (!Pdf)
             throw Error("questa versione del programma non scrive documenti PDF.");
         SummaryDocument document;
+        document.info = info;
         document.title = kNomeFoglio;
-        document.blocks = ReadSummaryBlocks(ExcelApp->Workbooks(1).WorkSheets(kNomeFoglio));
+        {
+            // The document is Italian, its figures too ("€ 2,525", "1.200"), whatever the
+            // desktop's locale: the same analysis gives the same file everywhere.
+            const text::ScopedRegional italian(text::RegionalSettings::Italian());
+            document.blocks = ReadSummaryBlocks(ExcelApp->Workbooks(1).WorkSheets(kNomeFoglio));
+        }
         if (!progress_.ProcessoInterrotto)
             document.drawings = SummaryDrawings(records_.Disegni);
         Pdf(NomeFile, document);
@@ -479,11 +487,16 @@ void ExcelExport::EsportaExcel(const std::string& NomeFile) {
     // 6. What the sheet looks like on screen and on paper.
     ExcelApp->ActiveWindow().DisplayGridlines(false);
     ExcelApp->ActiveSheet().PageSetup().Zoom(80);
+    // Printed, the summary is one landscape page that says which piece and container it is
+    // about; the file's properties say the same.
+    const SummaryInfo info = MakeSummaryInfo(records_, Now(), UserName ? UserName() : "");
+    SetUpSummaryPage(ExcelApp->Workbooks(1).WorkSheets(kNomeFoglio), info);
+    SetDocumentProperties(ExcelApp->Workbooks(1), info);
     if (pdf) {
-        SavePdf(NomeFile);
+        SavePdf(NomeFile, info);
         return;
     }
-    AddDrawingsSheet();
+    AddDrawingsSheet(info);
 
     // 7. Save; a failure is reported and the user still decides what becomes of the sheet.
     bool saved = true;

@@ -13,6 +13,8 @@
 #include "report/Progform.h"
 #include "report/Summary.h"
 
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -67,14 +69,19 @@ public:
     PdfWriter Pdf;
     bool PdfAvailable() const { return static_cast<bool>(Pdf); }
 
+    // The time of the export and its author, as the pages and the properties give them; tests
+    // fix both.
+    std::function<std::time_t()> Now = [] { return std::time(nullptr); };
+    std::function<std::string()> UserName = SystemUserName;
+
     // The application of the last export, or none yet.
     std::unique_ptr<spreadsheet::Application> ExcelApp;
     int NumeroPassi = 0;
 
 private:
     bool TramezziConsiderati() const;
-    void AddDrawingsSheet();
-    void SavePdf(const std::string& NomeFile);
+    void AddDrawingsSheet(const SummaryInfo& info);
+    void SavePdf(const std::string& NomeFile, const SummaryInfo& info);
 
     ui::Application& app_;
     const data::AnalysisState& records_;

@@ -7,6 +7,19 @@ bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
+# The locales the tests run under (a test fails, never skips, when one is missing). When the
+# system has them, nothing to do; otherwise (no root to add them) they are compiled from the
+# `locales` package's sources into the build folder, and LOCPATH points there. glibc then
+# looks only in LOCPATH, so C.UTF-8 is compiled there too.
+have_locale() { locale -a 2>/dev/null | grep -qiE "^$1\.utf-?8$"; }
+if ! have_locale it_IT || ! have_locale fr_FR; then
+  mkdir -p build/locale
+  for loc in C it_IT fr_FR; do
+    [ -f "build/locale/$loc.UTF-8/LC_NUMERIC" ] || localedef -i "$loc" -f UTF-8 "build/locale/$loc.UTF-8" || true
+  done
+  export LOCPATH="$PWD/build/locale"
+fi
+
 # The whole tree in one format (.clang-format, clang-format 14 as Debian 12 ships it): a file
 # out of format fails here, before the builds. `clang-format-14 -i FILE` mends it.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

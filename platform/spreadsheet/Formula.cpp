@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,14 @@ std::string_view ErrorText(ErrorValue e) {
         return "#N/A";
     }
     return "#VALUE!";
+}
+
+std::string GeneralNumberText(double v) {
+    // to_chars in general form with a precision is printf's "%.15g" in the "C" locale, and
+    // does not depend on the locale the process runs under.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return std::string(buf, res.ptr);
 }
 
 namespace {
@@ -296,27 +305,30 @@ std::optional<double> TextToNumber(std::string_view s) {
         s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
+    // A leading "+" is a sign a spreadsheet accepts; from_chars does not read it.
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && (s.front() == '+' || s.front() == '-'))
+            return std::nullopt;
+    }
     if (s.empty())
         return std::nullopt;
-    const std::string text(s);
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v))
-        return std::nullopt;
-    // strtod also reads "inf", "nan" and hexadecimal: a spreadsheet does not.
-    for (char c : text)
+    // Only digits, the point, an exponent and signs: no "inf", "nan" or hexadecimal.
+    for (char c : s)
         if (!(IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
             return std::nullopt;
+    // from_chars reads the point whatever the process locale is (strtod would not).
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
 std::string NumberToText(double v) {
     if (v == 0)
         return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    return GeneralNumberText(v);
 }
 
 } // namespace
@@ -851,9 +863,8 @@ double RoundHalfAway(double x, int digits) {
     double scaled = digits >= 0 ? x * scale : x / scale;
     if (!std::isfinite(scaled))
         return x;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", scaled);
-    scaled = std::strtod(buf, nullptr);
+    const std::string text = GeneralNumberText(scaled);
+    std::from_chars(text.data(), text.data() + text.size(), scaled);
     const double r = std::round(scaled);
     return digits >= 0 ? r / scale : r * scale;
 }

@@ -22,6 +22,10 @@ namespace velcaro::spreadsheet {
 // Longest formula accepted, as the file format allows.
 inline constexpr std::size_t kMaxFormulaLength = 8192;
 
+// A number as a formula or the file writes it: up to 15 significant digits, the point as
+// decimal mark, whatever the process locale (1234.5 -> "1234.5", 1e20 -> "1e+20").
+std::string GeneralNumberText(double v);
+
 // "=SE(D14=0,0,D6/D14)" -> "=IF(D14=0,0,D6/D14)". Texts in quotes and quoted sheet
 // names are left as they are. Throws velcaro::Error on an unterminated quote.
 std::string ToInvariantFormula(std::string_view localFormula);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,21 @@ struct Picture {
     std::string description;
 };
 
+// How the sheet prints (PageSetup). Margins in points, unset: the file's defaults.
+struct PageLayout {
+    int orientation = xlPortrait;
+    int paperSize = 0; // 0: the printer's own
+    bool fitToPages = false;
+    int fitWide = 1, fitTall = 1; // pages, when fitted; 0: as many as it takes
+    std::optional<Rect> printArea;
+    std::optional<double> leftMargin, rightMargin, topMargin, bottomMargin;
+    std::optional<double> headerMargin, footerMargin;
+    bool centerHorizontally = false;
+    bool centerVertically = false;
+    // Left, centre and right parts, in the header and footer codes ("&P", "&N", "&D"...).
+    std::array<std::string, 3> header, footer;
+};
+
 struct SheetData {
     WorkbookData* book = nullptr; // the owner, which outlives the sheet
     std::string name;
@@ -68,6 +84,13 @@ struct SheetData {
     std::optional<int> printZoom;
     int windowZoom = 100;
     std::vector<Picture> pictures;
+    PageLayout page;
+};
+
+// The workbook's document properties ("Title", "Author"...), by their automation names.
+struct DocumentProperties {
+    std::map<std::string, std::string> texts;
+    std::optional<std::time_t> created; // unset: the time of saving
 };
 
 struct ApplicationData;
@@ -79,6 +102,7 @@ struct WorkbookData {
     std::size_t activeSheet = 0;
     std::string fullName; // path of the last successful save; empty: never saved
     bool dirty = true;
+    DocumentProperties properties;
 };
 
 struct ApplicationData {
@@ -89,6 +113,17 @@ struct ApplicationData {
     bool quit = false;
     DocumentOpener opener;
 };
+
+// A header or footer as the file keeps it: "&L" left "&C" centre "&R" right, empty parts left
+// out.
+inline std::string HeaderFooterLine(const std::array<std::string, 3>& parts) {
+    static constexpr const char* kCodes[] = {"&L", "&C", "&R"};
+    std::string line;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (!parts[i].empty())
+            line += kCodes[i] + parts[i];
+    return line;
+}
 
 // Evaluates every formula of the sheet, keeping each result in its cell.
 void CalculateSheet(SheetData& sheet);

@@ -162,9 +162,7 @@ void SetFormula(Cell& cell, std::string written, std::string invariant, Formula 
 
 std::string ConstantAsText(const CellValue& v) {
     if (const double* d = std::get_if<double>(&v)) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", *d);
-        return buf;
+        return GeneralNumberText(*d);
     }
     if (const bool* b = std::get_if<bool>(&v))
         return *b ? "TRUE" : "FALSE";
@@ -655,7 +653,209 @@ void PageSetup::Zoom(int percent) {
         throw Error("Scala di stampa non valida: ammessa da 10 a 400 %.");
     auto sheet = Lock(s_);
     sheet->printZoom = percent;
+    sheet->page.fitToPages = false; // a scale given is a scale used
     MarkChanged(*sheet);
+}
+void PageSetup::Zoom(bool scaled) {
+    if (scaled)
+        throw Error("Scala di stampa non valida: indicare la percentuale.");
+    auto sheet = Lock(s_);
+    sheet->page.fitToPages = true;
+    MarkChanged(*sheet);
+}
+bool PageSetup::FittedToPages() const {
+    return Lock(s_)->page.fitToPages;
+}
+
+namespace {
+
+// Every page set-up member: read the layout, or change it and mark the workbook changed.
+template <class F> auto ReadPage(const std::weak_ptr<SheetData>& s, F f) {
+    return f(Lock(s)->page);
+}
+template <class F> void ChangePage(const std::weak_ptr<SheetData>& s, F f) {
+    auto sheet = Lock(s);
+    f(sheet->page);
+    MarkChanged(*sheet);
+}
+
+int CheckedPages(int pages) {
+    if (pages < 0 || pages > 32767)
+        throw Error("Numero di pagine non valido: ammesso da 0 a 32767.");
+    return pages;
+}
+
+// A margin from nothing to a good half metre of paper.
+double CheckedMargin(double points) {
+    if (!std::isfinite(points) || points < 0 || points > 1440)
+        throw Error("Margine non valido: ammesso da 0 a 1440 punti (50,8 cm).");
+    return points;
+}
+
+// The file's defaults, in points: 0.7 inch left and right, 0.75 top and bottom, 0.3 for the
+// header and footer.
+constexpr double kSideMargin = 0.7 * 72;
+constexpr double kTopMargin = 0.75 * 72;
+constexpr double kHeaderMargin = 0.3 * 72;
+
+constexpr std::size_t kHeaderFooterMax = 255;
+
+std::size_t Characters(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+int PageSetup::FitToPagesWide() const {
+    return ReadPage(s_, [](const detail::PageLayout& p) { return p.fitWide; });
+}
+void PageSetup::FitToPagesWide(int pages) {
+    const int n = CheckedPages(pages);
+    ChangePage(s_, [n](detail::PageLayout& p) { p.fitWide = n; });
+}
+int PageSetup::FitToPagesTall() const {
+    return ReadPage(s_, [](const detail::PageLayout& p) { return p.fitTall; });
+}
+void PageSetup::FitToPagesTall(int pages) {
+    const int n = CheckedPages(pages);
+    ChangePage(s_, [n](detail::PageLayout& p) { p.fitTall = n; });
+}
+
+int PageSetup::Orientation() const {
+    return ReadPage(s_, [](const detail::PageLayout& p) { return p.orientation; });
+}
+void PageSetup::Orientation(int orientation) {
+    if (orientation != xlPortrait && orientation != xlLandscape)
+        throw Error("Orientamento della pagina non valido: " + std::to_string(orientation) + ".");
+    ChangePage(s_, [orientation](detail::PageLayout& p) { p.orientation = orientation; });
+}
+int PageSetup::PaperSize() const {
+    return ReadPage(s_, [](const detail::PageLayout& p) { return p.paperSize; });
+}
+void PageSetup::PaperSize(int paper) {
+    if (paper < 0 || paper > 118)
+        throw Error("Formato della carta non valido: " + std::to_string(paper) + ".");
+    ChangePage(s_, [paper](detail::PageLayout& p) { p.paperSize = paper; });
+}
+
+std::string PageSetup::PrintArea() const {
+    return ReadPage(s_, [](const detail::PageLayout& p) {
+        if (!p.printArea)
+            return std::string();
+        const Rect& r = *p.printArea;
+        return "$" + ColumnName(r.left) + "$" + std::to_string(r.top) + ":$" + ColumnName(r.right) +
+               "$" + std::to_string(r.bottom);
+    });
+}
+void PageSetup::PrintArea(std::string_view address) {
+    std::optional<Rect> area;
+    if (!address.empty()) {
+        area = ParseRange(address);
+        if (!area)
+            throw Error("Area di stampa non valida: \"" + std::string(address) + "\".");
+    }
+    ChangePage(s_, [&area](detail::PageLayout& p) { p.printArea = area; });
+}
+
+#define VELCARO_MARGIN(Member, field, fallback)                                                  \
+    double PageSetup::Member() const {                                                           \
+        return ReadPage(s_,                                                                      \
+                        [](const detail::PageLayout& p) { return p.field.value_or(fallback); }); \
+    }                                                                                            \
+    void PageSetup::Member(double points) {                                                      \
+        const double v = CheckedMargin(points);                                                  \
+        ChangePage(s_, [v](detail::PageLayout& p) { p.field = v; });                             \
+    }
+VELCARO_MARGIN(LeftMargin, leftMargin, kSideMargin)
+VELCARO_MARGIN(RightMargin, rightMargin, kSideMargin)
+VELCARO_MARGIN(TopMargin, topMargin, kTopMargin)
+VELCARO_MARGIN(BottomMargin, bottomMargin, kTopMargin)
+VELCARO_MARGIN(HeaderMargin, headerMargin, kHeaderMargin)
+VELCARO_MARGIN(FooterMargin, footerMargin, kHeaderMargin)
+#undef VELCARO_MARGIN
+
+bool PageSetup::CenterHorizontally() const {
+    return ReadPage(s_, [](const detail::PageLayout& p) { return p.centerHorizontally; });
+}
+void PageSetup::CenterHorizontally(bool on) {
+    ChangePage(s_, [on](detail::PageLayout& p) { p.centerHorizontally = on; });
+}
+bool PageSetup::CenterVertically() const {
+    return ReadPage(s_, [](const detail::PageLayout& p) { return p.centerVertically; });
+}
+void PageSetup::CenterVertically(bool on) {
+    ChangePage(s_, [on](detail::PageLayout& p) { p.centerVertically = on; });
+}
+
+// The file keeps a header (or footer) as one line of at most 255 characters with its three
+// parts behind "&L", "&C" and "&R": a part that would make it longer is refused here, when it
+// is set, rather than when the workbook is saved.
+void PageSetup::HeaderPart(bool footer, int part, std::string_view text) {
+    ChangePage(s_, [&](detail::PageLayout& p) {
+        auto parts = footer ? p.footer : p.header;
+        parts[static_cast<std::size_t>(part)] = std::string(text);
+        if (Characters(detail::HeaderFooterLine(parts)) > kHeaderFooterMax)
+            throw Error(std::string(footer ? "Il piè di pagina" : "L'intestazione di pagina") +
+                        " supera i 255 caratteri.");
+        (footer ? p.footer : p.header) = parts;
+    });
+}
+
+std::string PageSetup::HeaderPartText(bool footer, int part) const {
+    return ReadPage(s_, [&](const detail::PageLayout& p) {
+        return (footer ? p.footer : p.header)[static_cast<std::size_t>(part)];
+    });
+}
+
+std::string PageSetup::LeftHeader() const {
+    return HeaderPartText(false, 0);
+}
+void PageSetup::LeftHeader(std::string_view text) {
+    HeaderPart(false, 0, text);
+}
+std::string PageSetup::CenterHeader() const {
+    return HeaderPartText(false, 1);
+}
+void PageSetup::CenterHeader(std::string_view text) {
+    HeaderPart(false, 1, text);
+}
+std::string PageSetup::RightHeader() const {
+    return HeaderPartText(false, 2);
+}
+void PageSetup::RightHeader(std::string_view text) {
+    HeaderPart(false, 2, text);
+}
+std::string PageSetup::LeftFooter() const {
+    return HeaderPartText(true, 0);
+}
+void PageSetup::LeftFooter(std::string_view text) {
+    HeaderPart(true, 0, text);
+}
+std::string PageSetup::CenterFooter() const {
+    return HeaderPartText(true, 1);
+}
+void PageSetup::CenterFooter(std::string_view text) {
+    HeaderPart(true, 1, text);
+}
+std::string PageSetup::RightFooter() const {
+    return HeaderPartText(true, 2);
+}
+void PageSetup::RightFooter(std::string_view text) {
+    HeaderPart(true, 2, text);
+}
+
+std::string HeaderFooterLiteral(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '&')
+            out += '&';
+    }
+    return out;
 }
 
 bool Window::DisplayGridlines() const {
@@ -811,6 +1011,41 @@ Worksheet Worksheets::Add() const {
     book->activeSheet = book->sheets.size() - 1;
     book->dirty = true;
     return Worksheet(sheet);
+}
+
+namespace {
+
+constexpr const char* kBuiltinProperties[] = {"Title",   "Subject",  "Author",   "Manager",
+                                              "Company", "Category", "Keywords", "Comments"};
+
+} // namespace
+
+DocumentProperty Workbook::BuiltinDocumentProperties(std::string_view name) const {
+    auto book = Lock(b_);
+    for (const char* known : kBuiltinProperties)
+        if (Lower(known) == Lower(name))
+            return DocumentProperty(book, known);
+    throw Error("Proprietà del documento sconosciuta: \"" + std::string(name) + "\".");
+}
+
+std::string DocumentProperty::Value() const {
+    auto book = Lock(b_);
+    const auto it = book->properties.texts.find(name_);
+    return it == book->properties.texts.end() ? std::string() : it->second;
+}
+void DocumentProperty::Value(std::string_view text) {
+    auto book = Lock(b_);
+    book->properties.texts[name_] = std::string(text);
+    book->dirty = true;
+}
+
+std::optional<std::time_t> Workbook::CreationDate() const {
+    return Lock(b_)->properties.created;
+}
+void Workbook::CreationDate(std::time_t when) {
+    auto book = Lock(b_);
+    book->properties.created = when;
+    book->dirty = true;
 }
 
 Worksheets Workbook::Worksheets() const {

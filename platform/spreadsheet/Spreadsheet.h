@@ -47,6 +47,7 @@
 #include "platform/spreadsheet/Palette.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,6 +90,10 @@ inline constexpr int xlHairline = 1;
 inline constexpr int xlThin = 2;
 inline constexpr int xlMedium = -4138;
 inline constexpr int xlThick = 4;
+
+inline constexpr int xlPortrait = 1;
+inline constexpr int xlLandscape = 2;
+inline constexpr int xlPaperA4 = 9;
 
 inline constexpr int xlColorIndexNone = -4142;
 inline constexpr int xlColorIndexAutomatic = -4105;
@@ -254,17 +259,74 @@ private:
     detail::RangeTarget t_;
 };
 
+// How a sheet prints. Margins are in points (72 to the inch); header and footer parts take
+// the usual codes: "&P" the page, "&N" the number of pages, "&D" the date of printing, "&&"
+// an ampersand. A part may hold at most 255 characters together with the other parts of its
+// line; a longer one is refused with an error.
 class PageSetup {
 public:
-    // Print scale in percent, 10..400.
+    // Print scale in percent, 10..400; setting it prints at that scale, not fitted.
     int Zoom() const;
     void Zoom(int percent);
+    // Zoom(false): the sheet is fitted to FitToPagesWide x FitToPagesTall pages instead of
+    // being scaled. Zoom(true) is not a scale and is refused.
+    void Zoom(bool scaled);
+    bool FittedToPages() const;
+    // Pages across and down when fitted (0: as many as it takes), 0..32767.
+    int FitToPagesWide() const;
+    void FitToPagesWide(int pages);
+    int FitToPagesTall() const;
+    void FitToPagesTall(int pages);
+
+    int Orientation() const; // xlPortrait or xlLandscape
+    void Orientation(int orientation);
+    int PaperSize() const; // 0 (the printer's own), xlPaperA4, ... 1..118
+    void PaperSize(int paper);
+    // "$B$2:$S$37"; "" prints whatever the sheet holds.
+    std::string PrintArea() const;
+    void PrintArea(std::string_view address);
+
+    double LeftMargin() const;
+    void LeftMargin(double points);
+    double RightMargin() const;
+    void RightMargin(double points);
+    double TopMargin() const;
+    void TopMargin(double points);
+    double BottomMargin() const;
+    void BottomMargin(double points);
+    double HeaderMargin() const;
+    void HeaderMargin(double points);
+    double FooterMargin() const;
+    void FooterMargin(double points);
+    bool CenterHorizontally() const;
+    void CenterHorizontally(bool on);
+    bool CenterVertically() const;
+    void CenterVertically(bool on);
+
+    std::string LeftHeader() const;
+    void LeftHeader(std::string_view text);
+    std::string CenterHeader() const;
+    void CenterHeader(std::string_view text);
+    std::string RightHeader() const;
+    void RightHeader(std::string_view text);
+    std::string LeftFooter() const;
+    void LeftFooter(std::string_view text);
+    std::string CenterFooter() const;
+    void CenterFooter(std::string_view text);
+    std::string RightFooter() const;
+    void RightFooter(std::string_view text);
 
 private:
     friend class Worksheet;
     explicit PageSetup(std::weak_ptr<detail::SheetData> s) : s_(std::move(s)) {}
+    void HeaderPart(bool footer, int part, std::string_view text);
+    std::string HeaderPartText(bool footer, int part) const;
     std::weak_ptr<detail::SheetData> s_;
 };
+
+// A text for a header or footer part that shows exactly as written: its ampersands doubled,
+// so that "Rossi & Figli" does not read as a code.
+std::string HeaderFooterLiteral(std::string_view text);
 
 class Worksheet {
 public:
@@ -324,8 +386,29 @@ private:
     std::weak_ptr<detail::WorkbookData> b_;
 };
 
+// One of a workbook's built-in document properties: "Title", "Subject", "Author",
+// "Manager", "Company", "Category", "Keywords", "Comments".
+class DocumentProperty {
+public:
+    std::string Value() const;
+    void Value(std::string_view text);
+
+private:
+    friend class Workbook;
+    DocumentProperty(std::weak_ptr<detail::WorkbookData> b, std::string name)
+        : b_(std::move(b)), name_(std::move(name)) {}
+    std::weak_ptr<detail::WorkbookData> b_;
+    std::string name_;
+};
+
 class Workbook {
 public:
+    // Throws velcaro::Error for a name that is not one of the built-in properties.
+    DocumentProperty BuiltinDocumentProperties(std::string_view name) const;
+    // The "Creation Date" property; unset, the file gets the time of saving.
+    std::optional<std::time_t> CreationDate() const;
+    void CreationDate(std::time_t when);
+
     class Worksheets Worksheets() const;
     Worksheet Worksheets(int index) const { return Worksheets().Item(index); }
     Worksheet Worksheets(std::string_view name) const { return Worksheets().Item(name); }

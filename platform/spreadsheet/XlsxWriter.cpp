@@ -14,10 +14,13 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <locale.h>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +145,38 @@ private:
     std::map<Style, lxw_format*> cache_;
 };
 
+// libxlsxwriter prints every number of the file (cell values, column widths, margins, scales)
+// with the C library's printf, which follows the thread's numeric locale: under an Italian
+// locale it would write "0,7" where the file format wants "0.7", and spreadsheet programs
+// report the file as damaged. The program's own start-up may set the process-wide numeric
+// locale to "C", but the workbook must not depend on it: the thread that writes the file uses
+// a "C" numeric locale of its own for as long as the writing lasts, everything else of the
+// user's locale left as it was.
+class CNumericLocale {
+public:
+    CNumericLocale() {
+        locale_t base = ::duplocale(::uselocale(locale_t{}));
+        if (base == locale_t{})
+            throw Error("memoria insufficiente");
+        c_ = ::newlocale(LC_NUMERIC_MASK, "C", base);
+        if (c_ == locale_t{}) {
+            ::freelocale(base);
+            throw Error("memoria insufficiente");
+        }
+        previous_ = ::uselocale(c_);
+    }
+    ~CNumericLocale() {
+        ::uselocale(previous_);
+        ::freelocale(c_);
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t c_{};
+    locale_t previous_{};
+};
+
 std::string CellName(int row, int col) {
     return ColumnName(col) + std::to_string(row);
 }
@@ -152,6 +187,68 @@ void Check(lxw_error rc, int row, int col) {
     if (rc == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
         throw Error("il testo della cella " + CellName(row, col) + " supera i 32767 caratteri");
     throw Error("errore nella cella " + CellName(row, col) + " (" + lxw_strerror(rc) + ")");
+}
+
+constexpr double kPointsPerInch = 72;
+
+// Orientation, paper, print area, margins, centring, header and footer.
+void WritePageLayout(lxw_worksheet* ws, const PageLayout& page) {
+    if (page.orientation == xlLandscape)
+        worksheet_set_landscape(ws);
+    if (page.paperSize > 0)
+        worksheet_set_paper(ws, static_cast<uint8_t>(page.paperSize));
+    if (page.printArea) {
+        const Rect& r = *page.printArea;
+        if (worksheet_print_area(ws, static_cast<lxw_row_t>(r.top - 1),
+                                 static_cast<lxw_col_t>(r.left - 1),
+                                 static_cast<lxw_row_t>(r.bottom - 1),
+                                 static_cast<lxw_col_t>(r.right - 1)) != LXW_NO_ERROR)
+            throw Error("area di stampa non valida");
+    }
+    // libxlsxwriter takes inches, and a negative value for "the default".
+    auto inches = [](const std::optional<double>& points) {
+        return points ? *points / kPointsPerInch : -1.0;
+    };
+    if (page.leftMargin || page.rightMargin || page.topMargin || page.bottomMargin)
+        worksheet_set_margins(ws, inches(page.leftMargin), inches(page.rightMargin),
+                              inches(page.topMargin), inches(page.bottomMargin));
+    if (page.centerHorizontally)
+        worksheet_center_horizontally(ws);
+    if (page.centerVertically)
+        worksheet_center_vertically(ws);
+    const std::string header = HeaderFooterLine(page.header);
+    const std::string footer = HeaderFooterLine(page.footer);
+    lxw_header_footer_options headerOptions{};
+    headerOptions.margin = page.headerMargin ? *page.headerMargin / kPointsPerInch : 0.3;
+    lxw_header_footer_options footerOptions{};
+    footerOptions.margin = page.footerMargin ? *page.footerMargin / kPointsPerInch : 0.3;
+    if ((!header.empty() || page.headerMargin) &&
+        worksheet_set_header_opt(ws, header.c_str(), &headerOptions) != LXW_NO_ERROR)
+        throw Error("intestazione di pagina non valida");
+    if ((!footer.empty() || page.footerMargin) &&
+        worksheet_set_footer_opt(ws, footer.c_str(), &footerOptions) != LXW_NO_ERROR)
+        throw Error("piè di pagina non valido");
+}
+
+// The document properties; libxlsxwriter copies the texts.
+void WriteProperties(lxw_workbook* wb, const DocumentProperties& properties) {
+    std::map<std::string, std::string> t = properties.texts;
+    auto text = [&t](const char* name) -> char* {
+        auto it = t.find(name);
+        return it == t.end() || it->second.empty() ? nullptr : it->second.data();
+    };
+    lxw_doc_properties p{};
+    p.title = text("Title");
+    p.subject = text("Subject");
+    p.author = text("Author");
+    p.manager = text("Manager");
+    p.company = text("Company");
+    p.category = text("Category");
+    p.keywords = text("Keywords");
+    p.comments = text("Comments");
+    p.created = properties.created.value_or(0);
+    if (workbook_set_properties(wb, &p) != LXW_NO_ERROR)
+        throw Error("proprietà del documento non valide");
 }
 
 void WriteSheet(lxw_workbook* wb, FormatCache& formats, const SheetData& sheet, bool active) {
@@ -214,8 +311,15 @@ void WriteSheet(lxw_workbook* wb, FormatCache& formats, const SheetData& sheet, 
     }
     if (!sheet.displayGridlines)
         worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+    // A fitted page keeps its print scale in the file, as spreadsheet programs do: it is
+    // what the page goes back to when fitting is turned off.
+    const PageLayout& page = sheet.page;
     if (sheet.printZoom)
         worksheet_set_print_scale(ws, static_cast<uint16_t>(*sheet.printZoom));
+    if (page.fitToPages)
+        worksheet_fit_to_pages(ws, static_cast<uint16_t>(page.fitWide),
+                               static_cast<uint16_t>(page.fitTall));
+    WritePageLayout(ws, page);
     if (sheet.windowZoom != 100)
         worksheet_set_zoom(ws, static_cast<uint16_t>(sheet.windowZoom));
     if (active)
@@ -321,12 +425,19 @@ void WriteXlsx(const WorkbookData& book, const std::string& path, const std::str
     (void)::fchmod(fd, 0666 & ~mask);
     ::close(fd);
 
+    std::optional<CNumericLocale> numbersWithAPoint;
+    try {
+        numbersWithAPoint.emplace();
+    } catch (const Error& e) {
+        throw fail(e.what());
+    }
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     lxw_workbook* wb = workbook_new_opt(temp.path.c_str(), &options);
     if (!wb)
         throw fail("memoria insufficiente");
     try {
+        WriteProperties(wb, book.properties);
         FormatCache formats(wb);
         for (std::size_t i = 0; i < book.sheets.size(); ++i)
             WriteSheet(wb, formats, *book.sheets[i], i == book.activeSheet);

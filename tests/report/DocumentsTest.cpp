@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,9 +43,11 @@ std::string Run(const std::string& command) {
     return out;
 }
 
-// The PDF's text with every run of blanks and line ends made one blank.
-std::string PdfText(const fs::path& pdf) {
-    const std::string raw = Run("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+// The PDF's text (of one page, or all) with every run of blanks and line ends made one blank.
+std::string PdfText(const fs::path& pdf, int page = 0) {
+    const std::string pages =
+        page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+    const std::string raw = Run("pdftotext -enc UTF-8" + pages + " '" + pdf.string() + "' -");
     std::string text;
     for (char c : raw) {
         const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
@@ -275,9 +278,109 @@ TEST_F(Documents, PdfHoldsEveryLabelEveryFigureAndTheDrawings) {
           "Q.tà [A] 3 × Q.tà [B] 3 = 9 pezzi per strato", "1150", "Pianta del mezzo",
           "22 × 6 = 132 per piano × 9 impilati = 1188", "Mezzo: vista lungo la lunghezza"})
         EXPECT_NE(text.find(drawing), std::string::npos) << "\"" << drawing << "\" missing";
-    // The summary on one page, the five drawings two a page.
-    EXPECT_EQ(PdfPages(pdf), 4);
+    // The summary on one page, as printed, then one page per drawing.
+    EXPECT_EQ(PdfPages(pdf), 6);
     EXPECT_TRUE(host.OpenedUrls().empty());
+}
+
+// The PDF is laid out as the workbook prints: A4 landscape pages with the workbook's header
+// and footer, and the document's properties in its metadata.
+TEST_F(Documents, PdfPagesAndMetadataMatchThePrintedWorkbook) {
+    ASSERT_TRUE(PopplerAvailable()) << "poppler-utils is not installed (scripts/install-deps.sh)";
+    exporter.Now = [] { return std::time_t{1772712000}; }; // 5 March 2026, 12:00 UTC
+    exporter.UserName = [] { return std::string("Anna Rossi"); };
+    const fs::path pdf = Export("riepilogo.pdf");
+    const std::string program = std::string("Velcaro ") + VELCARO_VERSION;
+    const std::string info = testing::Run("pdfinfo '" + pdf.string() + "'");
+    for (const std::string& line : std::vector<std::string>{
+             "Title:           Riepilogo Imballo\n", "Creator:         " + program + "\n",
+             "Pages:           4\n", "Page size:       842 x 595 pts (A4)\n"})
+        EXPECT_NE(info.find(line), std::string::npos) << line << "in\n" << info;
+    const std::string meta = testing::Run("pdfinfo -meta '" + pdf.string() + "'");
+    for (const std::string& fragment :
+         {std::string("<rdf:li xml:lang=\"x-default\">Riepilogo Imballo</rdf:li>"),
+          std::string("<rdf:li xml:lang=\"x-default\">Imballo del pezzo 180 × 260 × 120 mm, "
+                      "850 g, nel contenitore CL1208 (Cassa 1200x800)</rdf:li>"),
+          std::string("<dc:creator><rdf:Seq><rdf:li>Anna Rossi</rdf:li></rdf:Seq></dc:creator>"),
+          std::string("<pdf:Keywords>imballo, riepilogo, CL1208, CASSA di LEGNO</pdf:Keywords>"),
+          "<xmp:CreatorTool>" + program + "</xmp:CreatorTool>"})
+        EXPECT_NE(meta.find(fragment), std::string::npos) << fragment << " in\n" << meta;
+    // Every page: the piece and container, the title and the date above, the program and the
+    // page below.
+    const std::string first = PdfText(pdf, 1);
+    for (const std::string& shown :
+         {std::string("Pezzo 180 × 260 × 120 mm, 850 g - Contenitore CL1208"),
+          std::string("Riepilogo Imballo"), std::string("05/03/2026"), program,
+          std::string("Pagina 1 di 4")})
+        EXPECT_NE(first.find(shown), std::string::npos) << shown << " in\n" << first;
+    const std::string last = PdfText(pdf, 4);
+    for (const std::string& shown : {std::string("Riepilogo Imballo - Disegni"),
+                                     std::string("Pagina 4 di 4"), std::string("Vista lungo B")})
+        EXPECT_NE(last.find(shown), std::string::npos) << shown << " in\n" << last;
+}
+
+// The sheet "Disegni" prints on one page with the summary's header and footer.
+TEST_F(Documents, DrawingsSheetPrintsOnOnePage) {
+    ASSERT_TRUE(ReaderAvailable()) << "python3-openpyxl is not installed";
+    exporter.Now = [] { return std::time_t{1772712000}; };
+    const Facts f = ExportWorkbook("disegni.xlsx");
+    const std::pair<std::string, std::string> expected[] = {
+        {"Disegni!orientation", "portrait"},
+        {"Disegni!paper", "9"},
+        {"Disegni!fit_to_page", "True"},
+        {"Disegni!fit", "1 x 1"},
+        {"Disegni!header.left", "Pezzo 180 × 260 × 120 mm, 850 g - Contenitore CL1208"},
+        {"Disegni!header.center", "Riepilogo Imballo - Disegni"},
+        {"Disegni!header.right", "05/03/2026"},
+        {"Disegni!footer.center", "Pagina &P di &N"},
+        {"Riepilogo Imballo!orientation", "landscape"},
+    };
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(Fact(f, key), value) << key;
+}
+
+// The workbook printed by a spreadsheet program as it stands: LibreOffice Calc (Debian's
+// libreoffice-calc-nogui, headless) converts it to PDF; the summary is one landscape A4 page
+// holding every block, the drawings a second one.
+TEST_F(Documents, SpreadsheetProgramPrintsTheSummaryOnOnePage) {
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice Calc is not installed: scripts/install-deps.sh installs "
+                        "libreoffice-calc-nogui where it can";
+    ASSERT_TRUE(PopplerAvailable()) << "poppler-utils is not installed (scripts/install-deps.sh)";
+    exporter.Now = [] { return std::time_t{1772712000}; }; // 5 March 2026, 12:00 UTC
+    ExportWorkbook("stampa.xlsx");
+    const fs::path xlsx = folder.path() / "stampa.xlsx";
+    // A profile of its own: no other LibreOffice running or configured can get in the way.
+    const std::string profile = "file://" + (folder.path() / "profilo").string();
+    testing::Run("timeout 180 soffice -env:UserInstallation=" + profile +
+                 " --headless --convert-to pdf --outdir '" + folder.path().string() + "' '" +
+                 xlsx.string() + "' > /dev/null 2>&1");
+    const fs::path pdf = folder.path() / "stampa.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << "soffice wrote no PDF";
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const std::string page1 = testing::Run("pdfinfo -f 1 -l 1 '" + pdf.string() + "'");
+    // "Page    1 size:  841.89 x 595.304 pts (A4)": landscape A4, to LibreOffice's rounding.
+    const auto size = page1.find("size:");
+    ASSERT_NE(size, std::string::npos) << page1;
+    // from_chars: this process runs under the locale of its environment (Qt sets it).
+    double width = 0, height = 0;
+    const char* at = page1.c_str() + page1.find_first_not_of(' ', size + 5);
+    const char* end = page1.c_str() + page1.size();
+    const auto w = std::from_chars(at, end, width);
+    ASSERT_EQ(w.ec, std::errc()) << page1;
+    ASSERT_EQ(std::string_view(w.ptr, 3), " x ") << page1;
+    ASSERT_EQ(std::from_chars(w.ptr + 3, end, height).ec, std::errc()) << page1;
+    EXPECT_NEAR(width, 841.89, 0.5);
+    EXPECT_NEAR(height, 595.28, 0.5);
+    const std::string summary = PdfText(pdf, 1);
+    for (const std::string& shown :
+         {std::string("CONTENITORE"), std::string("TRAMEZZI"), std::string("PALLET"),
+          std::string("MEZZO di TRASPORTO"), std::string("COMPONENTE"), std::string("COSTI"),
+          std::string("Peso Lordo [Kg]"), std::string("N° PEZZI / PALLET"),
+          std::string("Pezzo 180 × 260 × 120 mm, 850 g - Contenitore CL1208"),
+          std::string("05/03/2026"), std::string("Pagina 1 di")})
+        EXPECT_NE(summary.find(shown), std::string::npos) << shown << " in\n" << summary;
+    EXPECT_NE(PdfText(pdf, 2).find("DISEGNI"), std::string::npos);
 }
 
 TEST_F(Documents, PdfStoppedAfterTheLabelsHoldsTheLabelsAlone) {

@@ -26,20 +26,9 @@ struct MainWindow : ui::Form {
 // Figures of a wooden case on a euro pallet in a semi-trailer, with separators.
 inline data::AnalysisState FilledRecords() {
     data::AnalysisState s;
-    s.ExcelContenitore = {"CASSA di LEGNO",
-                          "Cassa 1200x800",
-                          50.5,
-                          800,
-                          1200,
-                          600,
-                          760,
-                          1160,
-                          560,
-                          25,
-                          400,
-                          20,
-                          0,
-                          0};
+    s.ExcelContenitore = {
+        "CASSA di LEGNO", "Cassa 1200x800", 50.5, 800, 1200, 600, 760, 1160, 560, 25, 400, 20, 0, 0,
+        "CL1208"};
     s.ExcelTramezzi = {"Si", 4, 450, "ONDA B", "Cartone onda B 4 mm", 0.85, "Si", "No", 3};
     s.ExcelPallet = {
         "PALLET LEGNO", "EUR 1200x800", 12.0, 800,  1200, 144, 25, 1500, 1200, 1200, 800, 800, 2,

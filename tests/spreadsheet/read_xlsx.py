@@ -97,10 +97,42 @@ def main(path):
         for cell, what in found:
             out.append((name + "!picture." + cell, what))
     out.append(("styles", str(len(wb._cell_styles))))
+    props = wb.properties
+    for key in ("title", "subject", "creator", "keywords", "description", "category"):
+        value = getattr(props, key)
+        if value:
+            out.append(("property." + key, value))
+    if props.created:
+        out.append(("property.created", props.created.strftime("%Y-%m-%dT%H:%M:%SZ")))
+    with zipfile.ZipFile(path) as z:
+        if "docProps/app.xml" in z.namelist():
+            app = ET.fromstring(z.read("docProps/app.xml"))
+            company = app.find("{http://schemas.openxmlformats.org/officeDocument/2006/extended-properties}Company")
+            out.append(("property.company", company.text or "" if company is not None else "(none)"))
     for ws in wb.worksheets:
         p = ws.title + "!"
         out.append((p + "gridlines", str(ws.sheet_view.showGridLines)))
         out.append((p + "print_scale", str(ws.page_setup.scale)))
+        ps = ws.page_setup
+        pr = ws.sheet_properties.pageSetUpPr
+        out.append((p + "orientation", str(ps.orientation)))
+        out.append((p + "paper", str(ps.paperSize)))
+        out.append((p + "fit_to_page", str(bool(pr is not None and pr.fitToPage))))
+        # Pages across and down; absent from the file, the format's default of 1.
+        out.append((p + "fit", "%s x %s" % tuple(1 if v is None else v
+                                                  for v in (ps.fitToWidth, ps.fitToHeight))))
+        area = ws.print_area
+        out.append((p + "print_area", ",".join(area) if isinstance(area, list) else str(area)))
+        out.append((p + "centred", "%s|%s" % (ws.print_options.horizontalCentered,
+                                               ws.print_options.verticalCentered)))
+        m = ws.page_margins
+        out.append((p + "margins", "%r|%r|%r|%r|%r|%r" % (m.left, m.right, m.top, m.bottom,
+                                                         m.header, m.footer)))
+        for line, hf in (("header", ws.oddHeader), ("footer", ws.oddFooter)):
+            for part in ("left", "center", "right"):
+                text = getattr(hf, part).text
+                if text:
+                    out.append((p + line + "." + part, text))
         for i in range(1, 27):
             letter = get_column_letter(i)
             if letter in ws.column_dimensions and ws.column_dimensions[letter].width:

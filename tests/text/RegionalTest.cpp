@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadableLocale, ::testing::ValuesIn(kUnreadabl
                          [](const auto& info) { return std::string(info.param.fault); });
 
 TEST(RegionalSettings, ItalianLocaleWhenInstalled) {
-    if (!LocaleInstalled("it_IT.UTF-8"))
-        GTEST_SKIP() << "it_IT.UTF-8 not installed";
+    ASSERT_TRUE(LocaleInstalled("it_IT.UTF-8"))
+        << "it_IT.UTF-8 is not installed (scripts/install-deps.sh or scripts/test.sh makes it)";
     LocaleEnvironment env(nullptr, nullptr, "it_IT.UTF-8");
     const RegionalSettings s = RegionalSettings::FromUserLocale();
     EXPECT_EQ(s.decimalSeparator, ",");
@@ -103,15 +103,15 @@ TEST(RegionalSettings, ItalianLocaleWhenInstalled) {
 }
 
 TEST(RegionalSettings, LcAllOverridesLang) {
-    if (!LocaleInstalled("it_IT.UTF-8"))
-        GTEST_SKIP() << "it_IT.UTF-8 not installed";
+    ASSERT_TRUE(LocaleInstalled("it_IT.UTF-8"))
+        << "it_IT.UTF-8 is not installed (scripts/install-deps.sh or scripts/test.sh makes it)";
     LocaleEnvironment env("C", nullptr, "it_IT.UTF-8");
     EXPECT_EQ(RegionalSettings::FromUserLocale().decimalSeparator, ".");
 }
 
 TEST(RegionalSettings, MultibyteThousandsSeparatorWhenInstalled) {
-    if (!LocaleInstalled("fr_FR.UTF-8"))
-        GTEST_SKIP() << "fr_FR.UTF-8 not installed";
+    ASSERT_TRUE(LocaleInstalled("fr_FR.UTF-8"))
+        << "fr_FR.UTF-8 is not installed (scripts/install-deps.sh or scripts/test.sh makes it)";
     LocaleEnvironment env(nullptr, "fr_FR.UTF-8", nullptr);
     const RegionalSettings s = RegionalSettings::FromUserLocale();
     EXPECT_EQ(s.decimalSeparator, ",");

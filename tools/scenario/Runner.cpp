@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -973,9 +974,11 @@ void Runner::Check(const Line& line) {
         const double got = std::holds_alternative<std::int32_t>(*v)
                                ? static_cast<double>(std::get<std::int32_t>(*v))
                                : std::get<double>(*v);
-        char* end = nullptr;
-        const double expected = std::strtod(want.text.c_str(), &end);
-        if (end == want.text.c_str() || *end != '\0')
+        // The script writes its numbers with a point under any locale: from_chars, not strtod.
+        double expected = 0;
+        const char* last = want.text.data() + want.text.size();
+        const auto parsed = std::from_chars(want.text.data(), last, expected);
+        if (parsed.ec != std::errc() || parsed.ptr != last || want.text.empty())
             Stop("numero non valido: " + want.text);
         const double tol = 1e-9 * std::max(std::fabs(expected), std::fabs(got));
         std::ostringstream g;
