@@ -18,7 +18,6 @@ std::unique_ptr<qt::AnyView> MainWindow::MakeView(TMainForm& form, qt::QtHost& h
     QWidget& w = *view->window;
     w.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    qt::CentreOnScreen(w);
     return view;
 }
 

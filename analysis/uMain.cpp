@@ -89,6 +89,8 @@ TMainForm::TMainForm(ui::Application& app, data::TdmModuloDati& dmRef, data::Ana
       bbClose(*this, "bbClose", "&Chiudi"), bbStampa(*this, "bbStampa", "Esporta"),
       bbCancel(*this, "bbCancel", "Annulla"), bbCalcoli(*this, "bbCalcoli", "Calcola"),
       bbHelp(*this, "bbHelp", "&Aiuto"), bbSplash(*this, "bbSplash", "About Velcaro") {
+    // F1 opens what the help button opens.
+    SetHelpContext(2);
     cbCategorieContenitori.SetItems({"CASSONE METALLICO", "CASSA di LEGNO", "CASSETTA ODETTE",
                                      "SCATOLA di CARTONE", "CONTENITORE in RETE"});
     cbNormalizzato.SetDropDownWidth(280);

@@ -11,6 +11,7 @@ TAboutBox::TAboutBox(ui::Application& app, std::string name)
       lbNumeroVersione(*this, "lbNumeroVersione", std::string("Versione ") + kVersion),
       Label3(*this, "Label3", kWebAddress),
       lbLoading(*this, "lbLoading", "Caricamento in corso..."), bbOK(*this, "bbOK", "OK") {
+    SetHelpTopic("Programma");
     // Their maroon, green and navy are the texts' own colours, set by the layout.
     lbLoading.SetVisible(false);
     bbOK.SetModalResult(ui::mrOK);

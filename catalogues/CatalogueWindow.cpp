@@ -44,6 +44,7 @@ CatalogueWindow::CatalogueWindow(ui::Application& app, data::TdmModuloDati& dmRe
       CancelBtn(*this, "CancelBtn", "Cancel"), HelpBtn(*this, "HelpBtn", "&Help"), layout_(layout),
       source_(dmRef.*layout.source) {
     SetHelpContext(layout.helpContext);
+    SetHelpTopic(layout.helpTopic);
     editPage_ = &Make<ui::TabSheet>(PageControl1, layout.editPage, "Edit");
     editPage_->SetImageIndex(0);
     tablePage_ = &Make<ui::TabSheet>(PageControl1, layout.tablePage, "Tabella");

@@ -94,6 +94,7 @@ void LayField(const FieldControl& fc, const CatalogueWindow& form, QWidget* box,
     case Kind::Memo: {
         auto* memo = new QPlainTextEdit(box);
         memo->setMinimumHeight(90);
+        memo->setTabChangesFocus(true); // a note of the record: Tab goes on to the next field
         control = memo;
         break;
     }
@@ -205,7 +206,6 @@ std::unique_ptr<qt::AnyView> MakeCatalogueView(CatalogueWindow& form, qt::QtHost
     ui.PageControl1->setMinimumWidth(660);
     w.layout()->setSizeConstraint(QLayout::SetFixedSize);
     w.adjustSize();
-    qt::CentreOnScreen(w);
     return view;
 }
 
@@ -215,7 +215,10 @@ std::unique_ptr<qt::AnyView> FilterWindow::MakeView(TfFiltraggioRicerche& form, 
     // Resizable, with the usual caption buttons of a window that may grow.
     w.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                      Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    qt::CentreOnScreen(w);
+    // Filtering and searching exclude each other: the caption of the part not in use is
+    // greyed with its box.
+    qt::CaptionFollowsBox(*view->ui.lbFiltraggio, *view->ui.cbFiltraggioFamiglia);
+    qt::CaptionFollowsBox(*view->ui.lbCodice, *view->ui.eRicercaCodice);
     return view;
 }
 

@@ -14,7 +14,8 @@ TfFiltraggioRicerche::TfFiltraggioRicerche(ui::Application& app, data::TdmModulo
       GroupBox2(*this, "GroupBox2", "Ricerca"), lbCodice(*this, "lbCodice", "Codice"),
       eRicercaCodice(*this, "eRicercaCodice"), Image2(*this, "Image2"),
       BitBtn3(*this, "BitBtn3", "OK"), BitBtn2(*this, "BitBtn2", "Cancel"),
-      BitBtn1(*this, "BitBtn1", "&Close"), BitBtn4(*this, "BitBtn4", "&Help") {
+      BitBtn1(*this, "BitBtn1", "&Chiudi"), BitBtn4(*this, "BitBtn4", "&Aiuto") {
+    SetHelpTopic("FiltraggioRicerche");
     // The pictures belong to the window: no file error can keep it from opening.
     Image1.SetPicture("Images\\FILTRO.ICO");
     Image2.SetPicture("Images\\CERCA.ICO");
@@ -126,7 +127,7 @@ void TfFiltraggioRicerche::BitBtn2Click() {
 
 void TfFiltraggioRicerche::BitBtn4Click() {
     if (App().Help())
-        App().Help()->ShowTopic("FiltraggioRicerche");
+        App().Help()->ShowTopic(HelpTopic());
 }
 
 } // namespace velcaro::catalogues

@@ -1,6 +1,5 @@
 // The Qt view of the text editor.
 #include "editor/Windows.h"
-#include "platform/qt/Dress.h"
 #include "platform/qt/View.h"
 
 #include "ui_Editor.h"
@@ -17,7 +16,6 @@ std::unique_ptr<qt::AnyView> EditorWindow::MakeView(TfEditor& form, qt::QtHost& 
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     view->ui.Memo1->setPalette(palette);
-    qt::CentreOnScreen(*view->window);
     return view;
 }
 

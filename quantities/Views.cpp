@@ -47,6 +47,25 @@ constexpr int kLarghezzaSenzaDisegno = 860;
 constexpr int kLarghezzaConDisegno = 1264;
 constexpr int kAltezza = 552;
 constexpr int kAltezzaBarraStato = 24;
+// The drawing panel's width in the layout.
+constexpr int kLarghezzaPannello = 404;
+
+// The drawing panel's title, its two side-view buttons and the drawing, as wide as the panel
+// is: on one row when the panel is as wide as the layout has it, the buttons on a row of their
+// own below the title when a small screen narrowed it.
+void DisponiPannello(Ui::fCalcoli& ui) {
+    const int w = ui.pnDisegno->width();
+    const int h = ui.pnDisegno->height();
+    const int bottone = ui.tbFiancoA->width();
+    const bool unaRiga = w >= kLarghezzaPannello;
+    ui.LabelDisegno->setGeometry(8, 6, unaRiga ? w - 2 * bottone - 26 : w - 16, 24);
+    const int yBottoni = unaRiga ? 6 : 36;
+    const int xA = unaRiga ? w - 2 * bottone - 12 : 8;
+    ui.tbFiancoA->move(xA, yBottoni);
+    ui.tbFiancoB->move(xA + bottone + 4, yBottoni);
+    const int yDisegno = yBottoni + 30;
+    ui.pbDisegno->setGeometry(4, yDisegno, w - 8, h - yDisegno - 4);
+}
 
 // The plan of the row under the cursor and the side view the panel's buttons choose, at one
 // scale; the figures painted are noted on the panel for the scenario runner.
@@ -81,6 +100,7 @@ void DressDrawingPanel(TfCalcoli& form, Ui::fCalcoli& ui, QDialog& w, QuantityVi
                                            ui.sbCalcoli->setGeometry(0,
                                                                      kAltezza - kAltezzaBarraStato,
                                                                      larghezza, kAltezzaBarraStato);
+                                           DisponiPannello(ui);
                                        });
 }
 } // namespace
@@ -117,7 +137,6 @@ std::unique_ptr<qt::AnyView> QuantityWindow::MakeView(TfCalcoli& form, qt::QtHos
         panels.back()->setContentsMargins(0, 0, 12, 0); // clear of the window's edge
     }
     DressDrawingPanel(form, ui, w, *view);
-    qt::CentreOnScreen(w);
     return view;
 }
 
@@ -125,7 +144,6 @@ std::unique_ptr<qt::AnyView> LastLayerWindow::MakeView(TfUltimoStrato& form, qt:
     auto view = qt::LoadAndBind<Ui::fUltimoStrato, QDialog>(form, host);
     qt::DialogCaptionButtons(*view->window);
     qt::WhiteOnGreen(form.lePortata, view->ui.lePortata);
-    qt::CentreOnScreen(*view->window);
     return view;
 }
 

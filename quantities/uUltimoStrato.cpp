@@ -15,6 +15,7 @@ TfUltimoStrato::TfUltimoStrato(ui::Application& app)
       leNumeroTramezzi(*this, "leNumeroTramezzi", "0", true),
       leSpazioUltimoStrato(*this, "leSpazioUltimoStrato", "0", true), Image1(*this, "Image1"),
       bbOK(*this, "bbOK", "OK") {
+    SetHelpTopic("UltimiStrati");
     lePeso.SetColor(ui::clYellow);
     lePortata.SetColor(ui::clGreen);
     iSemaforo.SetPicture(kSemaforoGiallo);

@@ -84,6 +84,7 @@ TProgress::TProgress(ui::Application& app)
       cmStop(*this, "cmStop", "STOP"), fdVal(*this, "fdVal", "0"), fdMax(*this, "fdMax", "/ 100"),
       Gauge(*this, "Gauge"), fdElapsed(*this, "fdElapsed", "00:00:00"),
       fdRest(*this, "fdRest", "00:00:00") {
+    SetHelpTopic("Esporta");
     cmStop.SetDefault(true);
     OnActivate = [this] { FormActivate(); };
     cmStop.OnClick = [this] { cmStopClick(); };

@@ -14,7 +14,6 @@
 #include "ui_uStivaggio.h"
 
 #include <QDialog>
-#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -23,26 +22,6 @@
 namespace velcaro::stowage {
 
 namespace {
-
-// A caption label of the layout (no control of its own) is enabled and disabled with the box
-// it names, as a labelled edit's caption is.
-class CaptionFollowsBox : public QObject {
-public:
-    CaptionFollowsBox(QLabel* caption, QWidget* box) : QObject(caption), caption_(caption) {
-        caption_->setEnabled(box->isEnabled());
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::EnabledChange)
-            caption_->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
-        return false;
-    }
-
-private:
-    QLabel* caption_;
-};
 
 // A view that keeps its form's drawing observed while it lives.
 template <class UiClass> struct DrawingView : qt::View<UiClass, QDialog> {
@@ -110,8 +89,16 @@ void DressStowageDrawings(TfStivaggio& form, Ui::fStivaggio& ui, QDialog& w,
         fianco->update();
         mezzo->update();
     });
-    drawings::qt::PannelloNascondibile(w, *ui.tbDisegno, *ui.pnDisegno, kStivaggioSenzaDisegno,
-                                       kStivaggioConDisegno);
+    drawings::qt::PannelloNascondibile(
+        w, *ui.tbDisegno, *ui.pnDisegno, kStivaggioSenzaDisegno, kStivaggioConDisegno, [&ui](int) {
+            // The pallet's two views side by side above the
+            // vehicle, as wide as the panel is.
+            const int larga = ui.pnDisegno->width() - 8;
+            const int mezza = (larga - 4) / 2;
+            ui.pbPalletPianta->setGeometry(4, 4, mezza, 246);
+            ui.pbPalletFianco->setGeometry(8 + mezza, 4, larga - 4 - mezza, 246);
+            ui.pbMezzo->setGeometry(4, 252, larga, 246);
+        });
 }
 
 // The arrangement the lists choose, on the pallet or on the vehicle floor, before OK.
@@ -136,7 +123,7 @@ void CaptionsFollowTheirBoxes(const ui::Form& form, QWidget& window) {
         QWidget* box = label->buddy();
         // A label that is a control of its own is enabled by the window's logic.
         if (box && !form.FindControl(label->objectName().toStdString()))
-            new CaptionFollowsBox(label, box);
+            qt::CaptionFollowsBox(*label, *box);
     }
 }
 
@@ -152,7 +139,6 @@ std::unique_ptr<qt::AnyView> StowageWindow::MakeView(TfStivaggio& form, qt::QtHo
     qt::DialogCaptionButtons(*view->window);
     CaptionsFollowTheirBoxes(form, *view->window);
     DressStowageDrawings(form, view->ui, *view->window, *view);
-    qt::CentreOnScreen(*view->window);
     return view;
 }
 
@@ -162,7 +148,6 @@ std::unique_ptr<qt::AnyView> DislocationWindow::MakeView(TfDislocazione& form, q
     DressDislocationDrawing(form, view->ui, *view);
     view->pattern =
         FollowPattern(form, *view->ui.pbSchema, *view->ui.gbSaturazione, *view->ui.pnDisegno);
-    qt::CentreOnScreen(*view->window);
     return view;
 }
 
@@ -170,7 +155,6 @@ std::unique_ptr<qt::AnyView> TransportCostWindow::MakeView(TfCostoTrasporto& for
                                                            qt::QtHost& host) {
     auto view = qt::LoadAndBind<Ui::fCostoTrasporto, QDialog>(form, host);
     qt::DialogCaptionButtons(*view->window);
-    qt::CentreOnScreen(*view->window);
     return view;
 }
 

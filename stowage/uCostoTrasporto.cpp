@@ -13,6 +13,7 @@ TfCostoTrasporto::TfCostoTrasporto(ui::Application& app, data::AnalysisState& st
       meCostoTrasporto(*this, "meCostoTrasporto", kCostoMask, "     0"), bbOK(*this, "bbOK", "OK"),
       bbCANCEL(*this, "bbCANCEL", "Annulla"), BitBtn1(*this, "BitBtn1", "&Aiuto"),
       Image1(*this, "Image1") {
+    SetHelpTopic("Esporta");
     meCostoTrasporto.SetMaxLength(6);
     bbOK.SetDefault(true);
     bbCANCEL.SetCancel(true);

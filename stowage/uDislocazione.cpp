@@ -48,6 +48,7 @@ TfDislocazione::TfDislocazione(ui::Application& app)
       bbClose(*this, "bbClose", "&Chiudi"), BitBtn1(*this, "BitBtn1", "&Aiuto"),
       gbSaturazione(*this, "gbSaturazione", "Schema saturato"), lbSchema(*this, "lbSchema"),
       lbGriglia(*this, "lbGriglia"), lbOttimo(*this, "lbOttimo") {
+    SetHelpTopic("Dislocazione");
     rgSaturaPallet.SetItemIndex(0);
     gbSaturazione.SetVisible(false);
     bbOk.SetDefault(true);

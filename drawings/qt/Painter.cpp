@@ -14,7 +14,9 @@ namespace velcaro::drawings::qt {
 
 namespace {
 
-constexpr double kMargine = 4;     // logical px around everything
+constexpr double kMargine = 4; // logical px around everything
+// The smallest type a caption line is shrunk to before it is shortened, as a share of the usual.
+constexpr double kRiduzioneMassima = 0.75;
 constexpr double kStaccoQuote = 4; // between the figure and its first dimension lane
 // Below this many device pixels across, a piece is drawn as a plain fill: no gap, no outline.
 constexpr double kMinimoPerBordo = 8;
@@ -326,9 +328,24 @@ Mappa Disegna(QPainter& p, const Vista& v, const QRectF& area, const Stile& s, d
         if (m.scala > 0)
             y = std::min(y, m.Punto(0, static_cast<double>(v.ambito.y)).y() +
                                 Fascia(c, Lato::Sotto) + 4);
+        const double larga = area.width() - 2 * kMargine;
         for (const std::string& riga : v.didascalia) {
-            p.drawText(QRectF(area.left() + kMargine, y, area.width() - 2 * kMargine, fm.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, Testo(riga));
+            // A line wider than the area is written in a smaller type rather than cut at the
+            // edge; past a readable size it ends in an ellipsis.
+            const QString testo = Testo(riga);
+            p.save();
+            const double serve = fm.horizontalAdvance(testo);
+            QString scritto = testo;
+            if (serve > larga && serve > 0) {
+                const double fattore = std::max(kRiduzioneMassima, larga / serve);
+                const QFont piccolo = Carattere(
+                    s, false, std::max(1, static_cast<int>(std::floor(s.pixelTesto * fattore))));
+                p.setFont(piccolo);
+                scritto = QFontMetricsF(piccolo).elidedText(testo, Qt::ElideRight, larga);
+            }
+            p.drawText(QRectF(area.left() + kMargine, y, larga, fm.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, scritto);
+            p.restore();
             y += fm.height();
         }
     }

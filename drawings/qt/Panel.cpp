@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStringList>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -105,11 +106,35 @@ void PannelloDisegni::paintEvent(QPaintEvent*) {
         Disegna(p, viste[i], riquadri[i], stile_, scala);
 }
 
+namespace {
+// The width a window may take on its screen: the screen's usable width less the frame the
+// window manager puts round the window (known once it has been shown).
+int LarghezzaDisponibile(const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::numeric_limits<int>::max();
+    int cornice = 0;
+    if (const QWindow* handle = window.windowHandle())
+        cornice = handle->frameMargins().left() + handle->frameMargins().right();
+    return screen->availableGeometry().width() - cornice;
+}
+} // namespace
+
 void PannelloNascondibile(QWidget& window, QAbstractButton& toggle, QWidget& panel,
                           int widthWithout, int widthWith, std::function<void(int)> resized) {
     const int height = window.height();
-    auto show = [&window, &panel, widthWithout, widthWith, height, resized](bool visible) {
-        const int width = visible ? widthWith : widthWithout;
+    // What lies right of the panel stays as wide as the layout has it.
+    const int margineDestro = widthWith - panel.x() - panel.width();
+    auto show = [&window, &panel, widthWithout, widthWith, margineDestro, height,
+                 resized](bool visible) {
+        int width = widthWithout;
+        if (visible) {
+            // As wide as the layout, or as the screen allows: the drawing shrinks to fit,
+            // never below the width its buttons and a readable drawing need.
+            width = std::clamp(LarghezzaDisponibile(window), widthWithout + kLarghezzaMinimaDisegno,
+                               std::max(widthWith, widthWithout + kLarghezzaMinimaDisegno));
+            panel.resize(width - panel.x() - margineDestro, panel.height());
+        }
         panel.setVisible(visible);
         window.setFixedSize(width, height);
         if (resized)
@@ -117,10 +142,16 @@ void PannelloNascondibile(QWidget& window, QAbstractButton& toggle, QWidget& pan
     };
     toggle.setCheckable(true);
     QObject::connect(&toggle, &QAbstractButton::toggled, &window, show);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const bool room = !screen || screen->availableGeometry().width() >= widthWith;
-    toggle.setChecked(room);
-    show(room);
+    const int room = LarghezzaDisponibile(window);
+    // No room even for the smallest drawing: the button says so instead of pushing the
+    // window off the screen.
+    if (room < widthWithout + kLarghezzaMinimaDisegno) {
+        toggle.setEnabled(false);
+        toggle.setToolTip(QStringLiteral("Lo schermo non ha spazio per il disegno accanto alla "
+                                         "finestra"));
+    }
+    toggle.setChecked(room >= widthWith);
+    show(room >= widthWith);
 }
 
 } // namespace velcaro::drawings::qt

@@ -54,10 +54,16 @@ private:
     Stile stile_;
 };
 
+// The narrowest a drawing panel beside a window gets on a small screen.
+inline constexpr int kLarghezzaMinimaDisegno = 200;
+
 // A fixed-size window whose drawing panel lies on its right and can be hidden: `toggle` (a
 // checkable button) shows it at `widthWith` and hides it at `widthWithout`, the window as
 // high as it is; `resized` runs after each change with the new width (a status bar across the
-// window follows it). The panel starts shown when the screen has room for the wider window.
+// window follows it, and the panel's contents follow the panel's width). The panel starts
+// shown when the screen has room for the wider window. On a narrower screen the panel is
+// narrowed to the room there is (the drawing scales with it), down to
+// kLarghezzaMinimaDisegno; with less room than that the toggle is disabled.
 void PannelloNascondibile(QWidget& window, QAbstractButton& toggle, QWidget& panel,
                           int widthWithout, int widthWith,
                           std::function<void(int width)> resized = {});

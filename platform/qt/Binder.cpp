@@ -35,6 +35,13 @@ void ApplyColor(QWidget* w, ui::Color c, const KindAdapter& kind) {
         return;
     QPalette pal = w->palette();
     kind.Colour(pal, color);
+    // A control of the standard colour looks disabled when it is: the disabled group keeps
+    // the style's colours (a disabled white box would look like one to type in).
+    if (c == ui::clWindow || c == ui::clBtnFace) {
+        const QPalette standard = QApplication::palette(w);
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+            pal.setBrush(QPalette::Disabled, role, standard.brush(QPalette::Disabled, role));
+    }
     if (pal != w->palette())
         w->setPalette(pal);
     // A control of the window's own colour lets its parent show through, as the toolkit's

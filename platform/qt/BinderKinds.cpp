@@ -139,8 +139,10 @@ public:
     }
     void Connect(Binder& b, Entry& e) const override {
         auto* button = static_cast<QAbstractButton*>(e.widget.data());
+        // A speed button takes no focus from a click (the box being typed in is not left),
+        // but the keyboard reaches it: Tab stops on it and Space presses it.
         if (!e.control->CanFocus())
-            button->setFocusPolicy(Qt::NoFocus);
+            button->setFocusPolicy(Qt::TabFocus);
         if (auto* pb = qobject_cast<QPushButton*>(button)) {
             // Enter and Esc belong to the form (its default and cancel buttons).
             pb->setAutoDefault(false);

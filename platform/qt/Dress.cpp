@@ -1,24 +1,161 @@
 #include "platform/qt/Dress.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace velcaro::qt {
 
+namespace {
+// Set on a window once it has been placed: later showings keep the user's position.
+constexpr const char* kPlaced = "velcaroPlaced";
+// A window manager's frame as most draw it, for the first window, before any frame is known.
+constexpr QMargins kUsualFrame(2, 30, 2, 2);
+
+// The size the window will show with: a laid-out window is as large as its layout asks.
+QSize LaidOutSize(QWidget& w) {
+    w.ensurePolished();
+    if (QLayout* layout = w.layout()) {
+        layout->activate();
+        return w.size().expandedTo(w.minimumSizeHint()).boundedTo(w.maximumSize());
+    }
+    return w.size();
+}
+
+// Moved as little as the edges ask: right and bottom first, then left and top, so that a
+// frame larger than the area keeps its top-left corner inside.
+QRect MovedInside(QRect r, const QRect& area) {
+    r.moveRight(std::min(r.right(), area.right()));
+    r.moveBottom(std::min(r.bottom(), area.bottom()));
+    r.moveLeft(std::max(r.left(), area.left()));
+    r.moveTop(std::max(r.top(), area.top()));
+    return r;
+}
+
+bool CanShrink(const QWidget& w) {
+    return w.minimumSize() != w.maximumSize();
+}
+
+// Moves (and, for a resizable window, resizes) w so that its frame is `frame`.
+void SetFrame(QWidget& w, const QRect& frame, const QMargins& margins) {
+    const QSize inner = frame.size().shrunkBy(margins);
+    if (inner != w.size() && CanShrink(w))
+        w.resize(inner.expandedTo(w.minimumSize()));
+    w.move(frame.topLeft()); // a top-level's position is its frame's
+}
+} // namespace
+
 void CentreOnScreen(QWidget& w) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = w.frameGeometry();
+        QRect r(QPoint(0, 0), LaidOutSize(w));
         r.moveCenter(screen->availableGeometry().center());
         w.move(r.topLeft());
     }
 }
 
+QRect PlacedWithin(const QRect& frame, const QRect& area, bool canShrink) {
+    QRect r = frame;
+    if (canShrink)
+        r.setSize(r.size().boundedTo(area.size()));
+    r.moveCenter(area.center());
+    return MovedInside(r, area);
+}
+
+QScreen* ScreenFor(const QWidget& w) {
+    if (w.property(kPlaced).toBool() && w.screen())
+        return w.screen(); // where it was placed, or where the user took it
+    if (const QWidget* owner = QApplication::activeWindow(); owner && owner != &w)
+        return owner->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+QMargins FrameMarginsOf(const QWidget& w) {
+    if (w.isVisible() && w.windowHandle() && !w.windowHandle()->frameMargins().isNull())
+        return w.windowHandle()->frameMargins();
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &w && other->isVisible() && other->windowHandle() &&
+            !(other->windowFlags() & Qt::FramelessWindowHint) &&
+            (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog)) {
+            const QMargins m = other->windowHandle()->frameMargins();
+            if (!m.isNull())
+                return m;
+        }
+    // The first window framed: room for a usual caption bar, so that it does not go above
+    // the screen's top edge.
+    if (w.windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    return kUsualFrame;
+}
+
+void PlaceOnScreen(QWidget& w) {
+    const QScreen* screen = ScreenFor(w);
+    if (!screen)
+        return;
+    const QMargins margins = FrameMarginsOf(w);
+    const bool placed = w.property(kPlaced).toBool();
+    const QRect frame(placed ? w.pos() : QPoint(0, 0), LaidOutSize(w).grownBy(margins));
+    const QRect area = screen->availableGeometry();
+    QRect target;
+    if (!placed) {
+        target = PlacedWithin(frame, area, CanShrink(w));
+    } else {
+        target = frame; // where the user left it, brought back inside
+        if (CanShrink(w))
+            target.setSize(target.size().boundedTo(area.size()));
+        target = MovedInside(target, area);
+    }
+    SetFrame(w, target, margins);
+    w.setProperty(kPlaced, true);
+}
+
+void KeepOnScreen(QWidget& w) {
+    if (!w.isVisible() || !w.isWindow())
+        return;
+    const QScreen* screen = ScreenFor(w);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = FrameMarginsOf(w);
+    const QRect frame(w.pos(), w.size().grownBy(margins));
+    if (!area.contains(frame))
+        w.move(MovedInside(frame, area).topLeft());
+}
+
 void DialogCaptionButtons(QWidget& w) {
     w.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                      Qt::WindowCloseButtonHint);
+}
+
+namespace {
+class CaptionFollower : public QObject {
+public:
+    CaptionFollower(QLabel& caption, QWidget& box) : QObject(&caption), caption_(caption) {
+        caption_.setEnabled(box.isEnabled());
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange)
+            caption_.setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+        return false;
+    }
+
+private:
+    QLabel& caption_; // the follower is the caption's child: it never outlives it
+};
+} // namespace
+
+void CaptionFollowsBox(QLabel& caption, QWidget& box) {
+    new CaptionFollower(caption, box);
 }
 
 void WhiteOnGreen(ui::Edit& model, QLineEdit* widget) {

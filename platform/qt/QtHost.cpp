@@ -3,6 +3,7 @@
 #include "platform/qt/Binder.h"
 
 #include "platform/Error.h"
+#include "platform/qt/Dress.h"
 #include "platform/qt/FindReplaceDialog.h"
 #include "platform/qt/QtText.h"
 #include "platform/ui/Form.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -97,6 +99,27 @@ QString ResolvedStart(const ui::FileDialogOptions& o) {
     return QDir(ToQt(o.initialDir)).filePath(ToQt(o.fileName));
 }
 
+// Places a window as it is shown and keeps it on its screen. The Show event comes after the
+// window's children have been shown (a layout counts only the shown ones, so only now is its
+// size the real one) and before the window is mapped: placed here, it appears where it goes.
+// A window that grows while shown (a drawing panel shown beside it) is brought back inside
+// once the resize has gone through.
+class ScreenKeeper : public QObject {
+public:
+    explicit ScreenKeeper(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            PlaceOnScreen(*w);
+        } else if (event->type() == QEvent::Resize && w->isVisible()) {
+            QTimer::singleShot(0, w, [w] { KeepOnScreen(*w); });
+        }
+        return false;
+    }
+};
+
 std::optional<std::string> Chosen(const QString& path) {
     if (path.isEmpty())
         return std::nullopt;
@@ -167,6 +190,10 @@ ui::DialogButton ButtonOf(int standardButton) {
 
 void QtHost::Register(const ui::Form& form, QWidget* window) {
     windows_[&form] = window;
+    if (window && !window->property("velcaroKeptOnScreen").toBool()) {
+        new ScreenKeeper(*window); // the window's child: goes with it
+        window->setProperty("velcaroKeptOnScreen", true);
+    }
 }
 
 void QtHost::Unregister(const ui::Form& form) {
@@ -187,7 +214,7 @@ void QtHost::RunModal(ui::Form& form) {
     Binder::ShowHeldRefreshes(); // the window opens showing what the handler made of it
     if (!w->isVisible())
         BlockOwners(*w);
-    w->show();
+    w->show(); // placed on its screen as it shows (ScreenKeeper)
     w->raise();
     w->activateWindow();
     auto done = [&form] { return form.ModalResult() != ui::mrNone || !form.Visible(); };

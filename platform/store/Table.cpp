@@ -1652,8 +1652,13 @@ void Table::Delete() {
     else if (auto p = t.PositionOf(rowid))
         t.keys.erase(t.keys.begin() + static_cast<std::ptrdiff_t>(*p));
     t.SetState(DataSetState::Browse);
+    const std::size_t deletedAt = t.pos;
     t.LoadCurrent();
     t.bof = t.eof = t.Empty();
+    // The last record of the range gone, the cursor stands on the one before it, now the
+    // last: there is nothing further to go to (a navigator's Next and Last turn off).
+    if (!t.Empty() && t.pos < deletedAt)
+        t.eof = true;
     t.DataChanged(nullptr);
     t.Fire(AfterDelete);
     t.Fire(AfterScroll);

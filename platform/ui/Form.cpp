@@ -157,8 +157,12 @@ void Form::Hide() {
 
 void Form::UserKey(const std::string& key) {
     if (key == "F1") {
-        if (helpContext_ != 0 && app_->Help())
+        if (!app_->Help())
+            return;
+        if (helpContext_ != 0)
             app_->Help()->ShowContext(helpContext_);
+        else if (!helpTopic_.empty())
+            app_->Help()->ShowTopic(helpTopic_);
         return;
     }
     if (key == "Enter" || key == "Esc") {

@@ -34,6 +34,10 @@ public:
     void SetModalResult(int r) { modalResult_ = r; }
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int c) { helpContext_ = c; }
+    // The topic F1 opens in a window without a context number of its own: the one its help
+    // button opens, so that F1 is never a dead key.
+    const std::string& HelpTopic() const { return helpTopic_; }
+    void SetHelpTopic(std::string topic) { helpTopic_ = std::move(topic); }
     bool Visible() const { return visible_; }
     bool Modal() const { return modal_; }
 
@@ -49,7 +53,8 @@ public:
 
     // Key presses: Enter clicks the default button, Esc the cancel button (the focus stays
     // where it is), F1 asks help
-    // for HelpContext (nothing when it is 0), a menu short-cut ("F3", "Ctrl+P") clicks its
+    // for HelpContext, or for HelpTopic when the context is 0 (nothing when neither is set),
+    // a menu short-cut ("F3", "Ctrl+P") clicks its
     // menu item, any other key goes to OnKeyPress.
     void UserKey(const std::string& key);
 
@@ -83,6 +88,7 @@ private:
     int tag_ = 0;
     int modalResult_ = 0;
     int helpContext_ = 0;
+    std::string helpTopic_;
     bool visible_ = false;
     bool modal_ = false;
     Control* active_ = nullptr;

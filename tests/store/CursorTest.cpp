@@ -222,6 +222,43 @@ TEST_F(CursorTest, DeleteMovesToTheNextRecordOrTheLast) {
     }
 }
 
+// After a delete the cursor says whether anything lies beyond it: the last record of a range
+// gone, the cursor on the new last one is at the end (a navigator's Next and Last go off);
+// a record deleted in the middle leaves both ends open.
+TEST_F(CursorTest, DeletingTheLastRecordOfARangeLeavesTheCursorAtItsEnd) {
+    struct Case {
+        const char* fault;
+        bool range;          // the family "cassa di legno": K1, K2, k3; else the table by ID
+        bool last;           // delete the last record, else the first
+        const char* current; // where the cursor stands after the delete
+        bool eof;
+    } cases[] = {
+        {"last of a range deleted: Next and Last stayed on", true, true, "K2", true},
+        {"last of the table deleted", false, true, "k3", true},
+        {"first of a range deleted: the end is still ahead", true, false, "K2", false},
+    };
+    for (const Case& c : cases) {
+        t->CancelRange();
+        t->EmptyTable();
+        for (const auto& k : kCatalogue)
+            AppendContainer(*t, k);
+        t->SetIndexName(c.range ? "iFamiglia" : "");
+        if (c.range)
+            t->SetRange({std::string("cassa di legno")}, {std::string("cassa di legno")});
+        if (c.last)
+            t->Last();
+        else
+            t->First();
+        t->Delete();
+        EXPECT_EQ(Current("Codice"), c.current) << c.fault;
+        EXPECT_EQ(t->Eof(), c.eof) << c.fault;
+        if (c.eof) {
+            t->Next(); // nothing further: stays where it is
+            EXPECT_EQ(Current("Codice"), c.current) << c.fault;
+        }
+    }
+}
+
 TEST_F(CursorTest, CancelRestoresTheRecordAndTheTable) {
     t->Next();
     t->Edit();

@@ -3,6 +3,8 @@
 #include "app/Program.h"
 #include "app/ProgramViews.h"
 #include "app/StartupOrder.h"
+#include "drawings/qt/Panel.h"
+#include "platform/help/HelpService.h"
 #include "platform/qt/Binder.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/View.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
@@ -167,7 +170,10 @@ std::vector<std::string> TabSequence(QWidget* window) {
             named ? named->objectName().toStdString() +
                         (named != f ? "/" + std::string(f->metaObject()->className()) : "")
                   : "?");
-        QTest::keyClick(f, Qt::Key_Tab);
+        // A text editor takes Tab as a character; Ctrl+Tab leaves it.
+        auto* text = qobject_cast<QPlainTextEdit*>(f);
+        QTest::keyClick(f, Qt::Key_Tab,
+                        text && !text->tabChangesFocus() ? Qt::ControlModifier : Qt::NoModifier);
         QApplication::processEvents();
         if (QApplication::focusWidget() == first)
             break;
@@ -206,14 +212,123 @@ TEST_F(Views, TabReachesEveryInputControlInReadingOrder) {
             std::string all;
             for (const auto& n : seq)
                 all += n + " ";
-            EXPECT_EQ(all, "cbCategorieContenitori cbNormalizzato mePesoManufatto "
+            // The "..." speed buttons beside their lists, in the order they are read.
+            EXPECT_EQ(all, "cbCategorieContenitori sbContenitori cbNormalizzato mePesoManufatto "
                            "meLarghezzaManufatto meLunghezzaManufatto meAltezzaManufatto "
                            "meLarghezzaCompenetra meLunghezzaCompenetra meAltezzaCompenetra "
-                           "rgTramezzi/QRadioButton rgTramezzi/QRadioButton cbMezzo bbCalcoli "
+                           "rgTramezzi/QRadioButton rgTramezzi/QRadioButton sbEditor "
+                           "sbSeparatori cbMezzo sbAutomezzi sbTabellaPallet bbCalcoli "
                            "bbStampa bbCancel bbHelp bbSplash bbClose ");
         }
         if (form != &program.Window<velcaro::analysis::TMainForm>())
             window->hide();
+    }
+}
+
+// The help each window's F1 asks for: its context number, else the topic of its help button.
+struct WindowHelp {
+    const char* window;
+    help::HelpRequest request;
+};
+const WindowHelp kF1[] = {
+    {"MainForm", help::HelpRequest::ForContext(2)},
+    {"fAutomezzi", help::HelpRequest::ForContext(8)},
+    {"fTabellaSeparatori", help::HelpRequest::ForTopic("TabellaTramezzi")},
+    {"fCalcoli", help::HelpRequest::ForContext(3)},
+    {"fStivaggio", help::HelpRequest::ForContext(4)},
+    {"AboutBox", help::HelpRequest::ForTopic("Programma")},
+    {"fTabellaContenitori", help::HelpRequest::ForContext(6)},
+    {"fTabellaPallet", help::HelpRequest::ForContext(6)},
+    {"fDislocazione", help::HelpRequest::ForTopic("Dislocazione")},
+    {"fFiltraggioRicerche", help::HelpRequest::ForTopic("FiltraggioRicerche")},
+    {"Progress", help::HelpRequest::ForTopic("Esporta")},
+    {"fCostoTrasporto", help::HelpRequest::ForTopic("Esporta")},
+    {"fEditor", help::HelpRequest::ForContext(13)},
+    {"fUltimoStrato", help::HelpRequest::ForTopic("UltimiStrati")},
+};
+
+// The keyboard alone works every window: Tab from the first control reaches each enabled
+// control exactly once (speed buttons such as "..." and "Stivaggio" too) and comes back to
+// the first; F1 there opens the window's help.
+TEST_F(Views, TabWalksEveryWindowOnceRoundAndF1OpensItsHelp) {
+    host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
+    help::RecordingHelpService help;
+    program.app.SetHelp(&help);
+    struct HelpGoes { // the main window closes the help as it goes: not this one, gone first
+        ui::Application& app;
+        ~HelpGoes() { app.SetHelp(nullptr); }
+    } helpGoes{program.app};
+    ProgramViews views(program, host);
+    StartWithViews(views);
+    // "Stivaggio" is enabled by a calculation; enabled here, it must be on the walk.
+    program.app.Dispatch(
+        [&] { program.Window<velcaro::analysis::TMainForm>().sbMezzo.SetEnabled(true); });
+    int walked = 0;
+    app::ForEachWindow(app::StartupOrder{}, [&]<class W>() {
+        ui::Form& form = program.Window<typename W::Form>();
+        QWidget* window = host.WindowOf(form);
+        ASSERT_NE(window, nullptr) << form.Name();
+        const bool wasVisible = window->isVisible();
+        window->show();
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        const auto seq = TabSequence(window);
+        ASSERT_FALSE(seq.empty()) << form.Name() << ": Tab reaches nothing";
+        EXPECT_LT(seq.size(), 200u) << form.Name() << ": Tab never comes back to the first control";
+        for (const ui::Control* c : form.Controls()) {
+            QWidget* w = window->findChild<QWidget*>(QString::fromStdString(c->Name()));
+            const bool button = dynamic_cast<const ui::Button*>(c) != nullptr;
+            if (!(c->CanFocus() || button) || !w || !w->isVisibleTo(window) ||
+                !w->isEnabledTo(window) || qobject_cast<QGroupBox*>(w) ||
+                qobject_cast<QLabel*>(w) || (!(w->focusPolicy() & Qt::TabFocus) && !button))
+                continue;
+            EXPECT_EQ(std::count(seq.begin(), seq.end(), c->Name()), 1)
+                << form.Name() << "." << c->Name() << " is not reached by Tab exactly once";
+        }
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr) << form.Name();
+        help.ShowContext(1); // so that a dead F1 shows
+        QTest::keyClick(first, Qt::Key_F1);
+        QApplication::processEvents();
+        const auto expected = std::find_if(std::begin(kF1), std::end(kF1),
+                                           [&](const auto& h) { return form.Name() == h.window; });
+        ASSERT_NE(expected, std::end(kF1)) << form.Name();
+        EXPECT_EQ(help.LastRequest(), expected->request) << form.Name() << ": F1";
+        ++walked;
+        if (!wasVisible)
+            window->hide();
+    });
+    EXPECT_EQ(walked, 14);
+}
+
+// Tab leaves a grid for the next control at once: it never walks the grid's cells or rows,
+// so the row chosen (the current solution, the current record) stays as it was.
+TEST_F(Views, TabLeavesEveryGridWithoutMovingItsRow) {
+    host.dialogHook = [](QMessageBox&) { return ui::DialogButton::OK; };
+    ProgramViews views(program, host);
+    StartWithViews(views);
+    for (ui::Form* form : std::vector<ui::Form*>{
+             &program.Window<velcaro::quantities::TfCalcoli>(),
+             &program.Window<velcaro::catalogues::TfTabellaContenitori>(),
+         }) {
+        QWidget* window = host.WindowOf(*form);
+        ASSERT_NE(window, nullptr) << form->Name();
+        window->show();
+        QApplication::setActiveWindow(window);
+        auto* grid = window->findChild<QTableView*>("DBGrid1");
+        ASSERT_NE(grid, nullptr) << form->Name();
+        if (auto* tabs = window->findChild<QTabWidget*>("PageControl1"))
+            tabs->setCurrentIndex(1); // the catalogue's grid page
+        QApplication::processEvents();
+        grid->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(grid->hasFocus()) << form->Name();
+        const QModelIndex before = grid->currentIndex();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(grid->hasFocus()) << form->Name() << ": Tab stayed in the grid";
+        EXPECT_EQ(grid->currentIndex(), before) << form->Name() << ": Tab moved the grid's row";
+        window->hide();
     }
 }
 
@@ -367,12 +482,19 @@ TEST_F(Views, DrawingPanelsCanBeHiddenAndShownAgain) {
         auto* toggle = window->findChild<QToolButton*>("tbDisegno");
         auto* panel = window->findChild<QWidget*>("pnDisegno");
         ASSERT_TRUE(toggle && panel) << c.form->Name();
-        const bool room = QGuiApplication::primaryScreen()->availableGeometry().width() >= c.with;
+        const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+        const bool room = screen >= c.with;
         EXPECT_EQ(toggle->isChecked(), room) << c.form->Name();
+        // On a narrower screen the drawing narrows to the room there is, never below the
+        // smallest drawing (the offscreen screen is 800 px wide: the smallest).
+        const int with =
+            std::clamp(screen, c.without + drawings::qt::kLarghezzaMinimaDisegno, c.with);
+        EXPECT_EQ(toggle->isEnabled(), screen >= c.without + drawings::qt::kLarghezzaMinimaDisegno)
+            << c.form->Name();
         for (const bool shown : {true, false, true}) {
             toggle->setChecked(shown);
             EXPECT_EQ(panel->isVisibleTo(window), shown) << c.form->Name();
-            EXPECT_EQ(window->width(), shown ? c.with : c.without) << c.form->Name();
+            EXPECT_EQ(window->width(), shown ? with : c.without) << c.form->Name();
             if (auto* status = window->findChild<QStatusBar*>()) {
                 EXPECT_EQ(status->width(), window->width()) << c.form->Name();
             }
