@@ -1,6 +1,7 @@
 #include "report/QtDocuments.h"
 
 #include "drawings/qt/Painter.h"
+#include "platform/DurableFile.h"
 #include "platform/Error.h"
 #include "report/uFunction_Procedure.h"
 
@@ -16,10 +17,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace velcaro::report {
 
@@ -221,11 +222,14 @@ void WriteQtSummaryPdf(const std::string& fileName, const SummaryDocument& docum
     if (target.isDir())
         throw fail("esiste già una cartella con questo nome");
 
-    QSaveFile file(Q(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail("non si può scrivere nella cartella \"" + FolderOf(fileName) + "\"");
+    // Painted into memory, then written through a DurableFile: every write, the sync and the
+    // rename are checked there, and a failure at the very last byte keeps the old file.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        throw fail("memoria insufficiente");
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(kResolution);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(kMargin, kMargin, kMargin, kMargin),
@@ -284,8 +288,14 @@ void WriteQtSummaryPdf(const std::string& fileName, const SummaryDocument& docum
         if (!p.end())
             throw fail("il documento PDF non è stato completato");
     }
-    if (!file.commit())
-        throw fail("scrittura non riuscita (disco pieno o cartella protetta?)");
+    buffer.close();
+    try {
+        durable::RemoveStaleTemporaries(FolderOf(fileName));
+        durable::WriteFile(
+            fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const durable::WriteFailure& e) {
+        throw fail(e.what());
+    }
 }
 
 void InstallQtDocuments(ExcelExport& exporter) {

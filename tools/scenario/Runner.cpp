@@ -337,6 +337,13 @@ void Runner::Pass() {
     ++s_->totals.passed;
 }
 
+std::shared_ptr<store::Database> Runner::ProgramConnection() {
+    if (s_->program && s_->program->dmModuloDati)
+        if (const auto& db = s_->program->dmModuloDati->Connection())
+            return db;
+    return store::Database::Open((s_->dir / "Dati" / "Velcaro.db").string());
+}
+
 void Runner::Fail(int line, const std::string& expected, const std::string& got) {
     ++s_->totals.failed;
     out_ << s_->file << ":" << line << ": expected " << expected << ", got " << got << "\n";
@@ -910,7 +917,7 @@ void Runner::Check(const Line& line) {
     if (what == "rows") {
         const std::string table = arg(2).text;
         const int expected = ToInt(arg(4).text);
-        auto db = store::Database::Open((s_->dir / "Dati" / "Velcaro.db").string());
+        auto db = ProgramConnection();
         const std::string actual = db->FindTable(store::TableNameWithoutExtension(table));
         if (actual.empty()) {
             Fail(n, std::to_string(expected) + " rows in " + table, "no such table");
@@ -933,7 +940,7 @@ void Runner::Check(const Line& line) {
     if (what == "query") {
         // An extension: the rows of a query on the database file, columns joined with ";",
         // rows with "|", an empty value for NULL.
-        auto db = store::Database::Open((s_->dir / "Dati" / "Velcaro.db").string());
+        auto db = ProgramConnection();
         store::Statement query(db->Handle(), arg(2).text);
         if (!query)
             Stop(std::string("query non valida: ") + sqlite3_errmsg(db->Handle()));
