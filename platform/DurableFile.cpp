@@ -152,9 +152,11 @@ void DurableFile::Commit() {
     // The new name must survive a power cut too. A file system that cannot sync a folder says
     // EINVAL: nothing more can be done there.
     if (const int error = SyncFolder(); error != 0 && error != EINVAL) {
-        if (!kept.empty())
-            ::rename(kept.c_str(), target_.c_str());
-        else
+        // When the old file cannot be put back either, the whole new one stays and its second
+        // name goes: the user is told the save failed, and no leftover is left to clean.
+        if (!kept.empty() && ::rename(kept.c_str(), target_.c_str()) != 0)
+            ::unlink(kept.c_str());
+        else if (kept.empty())
             ::unlink(target_.c_str());
         SyncFolder();
         throw WriteFailure(Step::SyncFolder, error, folder_);

@@ -3,12 +3,14 @@
  *
  *   LD_PRELOAD=libvelcaro_faultinject.so
  *   VELCARO_FAULT_MATCH=/some/folder/   only operations on paths containing this text count
+ *   VELCARO_FAULT_SKIP=TEXT             ...and not containing this one
  *   VELCARO_FAULT_OPS=write,fsync,close,rename   which operations count (default: all four)
  *   VELCARO_FAULT_AT=N                  the N-th counted operation fails (1-based; 0: none)
  *   VELCARO_FAULT_FROM=1                every counted operation from the N-th on fails
  *   VELCARO_FAULT_ERRNO=ENOSPC|EIO      the error given (default ENOSPC)
  *   VELCARO_FAULT_REPORT=FILE           at exit, writes "COUNT FAILED" (operations counted,
  *                                        failures given) to FILE
+ *   VELCARO_FAULT_TRACE=1               names each counted operation on the standard error
  *
  * "write" covers write, pwrite, writev and the stdio writes (fwrite, fputs, fputc, fflush),
  * "fsync" fsync and fdatasync, "close" close and fclose, "rename" rename and renameat. A
@@ -33,12 +35,14 @@ enum { OP_WRITE = 1, OP_FSYNC = 2, OP_CLOSE = 4, OP_RENAME = 8 };
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static int configured;
 static const char* match;
+static const char* skip;
 static int ops = OP_WRITE | OP_FSYNC | OP_CLOSE | OP_RENAME;
 static long at;
 static int from;
 static int code = ENOSPC;
 static long counted;
 static long failed;
+static int trace;
 static __thread int inside; /* our own calls (readlink, the report) do not count */
 
 static void configure(void) {
@@ -48,6 +52,9 @@ static void configure(void) {
     match = getenv("VELCARO_FAULT_MATCH");
     if (match && !*match)
         match = NULL;
+    skip = getenv("VELCARO_FAULT_SKIP");
+    if (skip && !*skip)
+        skip = NULL;
     const char* s = getenv("VELCARO_FAULT_OPS");
     if (s && *s) {
         ops = 0;
@@ -64,6 +71,8 @@ static void configure(void) {
     at = s ? strtol(s, NULL, 10) : 0;
     s = getenv("VELCARO_FAULT_FROM");
     from = s && *s == '1';
+    s = getenv("VELCARO_FAULT_TRACE");
+    trace = s && *s == '1';
     s = getenv("VELCARO_FAULT_ERRNO");
     if (s && strcmp(s, "EIO") == 0)
         code = EIO;
@@ -71,7 +80,7 @@ static void configure(void) {
 
 /* Does this path count? */
 static int matches(const char* path) {
-    return match && path && strstr(path, match) != NULL;
+    return match && path && strstr(path, match) != NULL && !(skip && strstr(path, skip) != NULL);
 }
 
 static int fd_matches(int fd) {
@@ -87,6 +96,10 @@ static int fd_matches(int fd) {
     return matches(path);
 }
 
+static const char* op_name(int op) {
+    return op == OP_WRITE ? "write" : op == OP_FSYNC ? "fsync" : op == OP_CLOSE ? "close" : "rename";
+}
+
 /* Counts one operation of kind `op` on a matching file; non-zero when it must fail. */
 static int should_fail(int op, int matching) {
     if (inside || !matching)
@@ -99,6 +112,12 @@ static int should_fail(int op, int matching) {
         fail = at > 0 && (counted == at || (from && counted > at));
         if (fail)
             ++failed;
+        if (trace) {
+            char line[96];
+            const int n = snprintf(line, sizeof line, "faultinject: %ld %s%s\n", counted,
+                                   op_name(op), fail ? " FAILS" : "");
+            (void)syscall(SYS_write, 2, line, (size_t)n);
+        }
     }
     pthread_mutex_unlock(&lock);
     return fail;

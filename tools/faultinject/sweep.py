@@ -26,6 +26,7 @@ any run broke a rule (the first few are printed in full).
 import argparse
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -67,13 +68,30 @@ click MainForm.sbEditor
 type fEditor.Memo1 "CARTONE ONDULATO\rSPUGNA è"
 savefile "@TARGET@"
 click fEditor.miSalvaConNome
+@PROBES@
+answer No
+click fEditor.miExit
+"""
+DATABASE = r"""start
+click MainForm.sbContenitori
+click fTabellaContenitori.tsTabellaContenitori
+row fTabellaContenitori.DBGrid1 6
+click fTabellaContenitori.tsEditContenitori
+type fTabellaContenitori.dbeDescrizione "Cassone grigliato rinforzato"
+answer Yes
+nav fTabellaContenitori.DBNavigator1 post
+@PROBES@
+expect query "SELECT Descrizione FROM Contenitori WHERE Codice = 'CM1208G'" = "-"
+answer No No
+close fTabellaContenitori
 """
 EDITOR_ERROR = 'Impossibile salvare il file \\"@TARGET@\\": '
 
 # Three probes that can never pass: each prints the oldest dialog not yet checked ("got KIND
 # TEXT") and checks it off, which gives the sweep the dialogs in the order they came.
 PROBES = 'expect dialog message "-"\n' * 3 + "expect nodialog\n"
-ENGLISH = ("No space left", "Input/output error", "error", "Error", "failed")
+# English that must never reach the user: the system's texts, the libraries' words.
+ENGLISH = re.compile(r"No space left|Input/output error|\b(error|Error|failed|not a valid)\b")
 
 def run(cmd, env, timeout):
     try:
@@ -120,9 +138,10 @@ class Sweep:
         self.problems = []
         self.lines = []
 
-    def env(self, work, match, at, mode, error, report):
+    def env(self, work, match, at, mode, error, report, skip=""):
         env = dict(os.environ)
         env.update({
+            "VELCARO_FAULT_SKIP": skip,
             "LD_PRELOAD": self.lib,
             "VELCARO_FAULT_MATCH": match,
             "VELCARO_FAULT_AT": str(at),
@@ -143,18 +162,22 @@ class Sweep:
         return path
 
     def points(self, count):
+        if self.args.last:
+            return [count]
         if not self.args.short or count <= 6:
             return list(range(1, count + 1))
         # The first, the last and a few between: the last write is the one a lost flush hides.
         step = max(1, count // 3)
         return sorted(set([1, count - 1, count] + list(range(step, count, step))))
 
-    def scenario(self, work, out, text, n, mode, error):
+    def scenario(self, work, out, text, n, mode, error, skip=""):
         report = os.path.join(work, "report")
         if os.path.exists(report):
             os.remove(report)
-        rc, output = run([self.runner] + self.args.qt + [self.script(work, text + PROBES)],
-                         self.env(work, out, n, mode, error, report), self.args.timeout)
+        # The probes go where the script marks them, or at its end.
+        text = text.replace("@PROBES@\n", PROBES) if "@PROBES@" in text else text + PROBES
+        rc, output = run([self.runner] + self.args.qt + [self.script(work, text)],
+                         self.env(work, out, n, mode, error, report, skip), self.args.timeout)
         count = None
         if os.path.exists(report):
             with open(report) as f:
@@ -180,6 +203,7 @@ class Sweep:
                     continue
                 with open(target, "rb") as f:
                     old = f.read()
+                clean = old
                 start = error_start.replace("@TARGET@", target)
                 tried = 0
                 for mode in ("once", "from"):
@@ -195,11 +219,16 @@ class Sweep:
                             self.problems.append("%s: exit %s\n%s" % (where, rc, output))
                         elif (not shown or not shown[0].startswith('error "' + start) or
                               REASON[error] not in text_shown or shown[1:] != after or
-                              any(w in text_shown for w in ENGLISH)):
+                              ENGLISH.search(text_shown)):
                             self.problems.append("%s: dialogs %s" % (where, shown))
                         with open(target, "rb") as f:
-                            if f.read() != old:
-                                self.problems.append("%s: the old file was changed" % where)
+                            now = f.read()
+                        # Failing from the rename on, the old file cannot be put back (that
+                        # rename fails too): the whole new file stands, and the user was told
+                        # the save failed.
+                        if now != old and not (mode == "from" and complete(target_name, now,
+                                                                             clean)):
+                            self.problems.append("%s: the old file was changed" % where)
                         left = sorted(set(os.listdir(out)) - {target_name})
                         if left:
                             self.problems.append("%s: left behind %s" % (where, left))
@@ -249,7 +278,7 @@ class Sweep:
                             now = f.read()
                         if rc != 0 or text.strip() != "non salvato":
                             self.problems.append("%s: %s %s" % (where, rc, text.strip()))
-                        if now != old:
+                        if now != old and not (mode == "from" and now == new.encode()):
                             self.problems.append("%s: the old file was changed" % where)
                         left = sorted(set(os.listdir(out)) - {"registro.ini"})
                         if left:
@@ -261,33 +290,55 @@ class Sweep:
     # --- the database ---------------------------------------------------------------------
 
     def database_path(self):
-        # The calculation writes its results in one transaction; a failure anywhere in it
-        # gives the program's one database message. The quantity window it would open stays
-        # closed or open as the failure falls, so the script may end inside it (exit 2).
-        body = CALCULATION[:CALCULATION.index("expect dialog confirmation")]
+        # A container edited in its catalogue and saved: one transaction on the file and its
+        # journal. Every write or sync failing must end in the program's Italian message; the
+        # record is then the old one or the new one, never half (SQLite's journal). A failed
+        # close after a sync loses nothing and SQLite rightly lets it pass, so closes are not
+        # failed here.
+        body = DATABASE
         match = "/Dati/Velcaro.db"
+        skip = "-verificato"  # the note beside the file is a cache, written without a word
         for error in self.args.errors:
             work = tempfile.mkdtemp(prefix="sweep-")
             try:
-                rc, output, count = self.scenario(work, match, body, 0, "once", error)
-                if not count:
-                    self.problems.append("database %s: nothing counted\n%s" % (error, output))
+                os.environ["VELCARO_FAULT_OPS"] = "write,fsync"
+                rc, output, count = self.scenario(work, match, body, 0, "once", error, skip)
+                if not count or dialogs(output)[:1] != ['confirmation "Confermi la modifica?"']:
+                    self.problems.append("database %s: the run without failures did not save "
+                                         "(%s)\n%s" % (error, count, output))
                     continue
                 tried = 0
                 for mode in ("once", "from"):
                     for n in self.points(count):
                         tried += 1
                         where = "database %s %s n=%d" % (error, mode, n)
-                        rc, output, _ = self.scenario(work, match, body, n, mode, error)
-                        shown = [d for d in dialogs(output) if not d.startswith("confirmation")]
+                        rc, output, _ = self.scenario(work, match, body, n, mode, error, skip)
+                        shown = dialogs(output)
+                        errors = [d for d in shown if d.startswith("error")]
                         if rc not in (1, 2):
                             self.problems.append("%s: exit %s\n%s" % (where, rc, output))
-                        elif not shown or not all(d.startswith('error "Impossibile') for d in shown):
-                            self.problems.append("%s: dialogs %s" % (where, dialogs(output)))
-                        elif any(w in d for d in shown for w in ENGLISH):
+                        elif (shown[:1] != ['confirmation "Confermi la modifica?"'] or
+                              not errors or
+                              not all(d.startswith('error "Impossibile salvare') for d in errors)):
+                            self.problems.append("%s: dialogs %s" % (where, shown))
+                        elif any(ENGLISH.search(d.split(" ", 1)[1]) for d in shown):
                             self.problems.append("%s: English text %s" % (where, shown))
+                        # After one failure the program reads on: the record is the old one
+                        # (the save failed) or the new one, nothing else. (With every later
+                        # write failing too, SQLite's rollback cannot write either; the file's
+                        # journal puts it right at the next opening, as the kill test checks.)
+                        stored = re.search(r'expected "-", got "([^"]*)"', output)
+                        if mode == "once" and (not stored or stored.group(1) not in (
+                                "Cassone grigliato 1200x800 H 975",
+                                "Cassone grigliato rinforzato")):
+                            self.problems.append("%s: record %s" % (
+                                where, stored.group(1) if stored else "unread"))
                 self.lines.append("| database | %s | %d | %d |" % (error, count, tried))
             finally:
+                if self.args.ops:
+                    os.environ["VELCARO_FAULT_OPS"] = self.args.ops
+                else:
+                    os.environ.pop("VELCARO_FAULT_OPS", None)
                 shutil.rmtree(work, ignore_errors=True)
 
     def go(self):
@@ -324,8 +375,14 @@ def main():
     ap.add_argument("--paths", default="workbook,pdf,editor,dorvik,database")
     ap.add_argument("--errors", default="ENOSPC,EIO")
     ap.add_argument("--timeout", type=int, default=120)
+    ap.add_argument("--show", type=int, default=10, help="problems printed in full")
+    ap.add_argument("--ops", help="the operations that count, e.g. write (default: all four)")
+    ap.add_argument("--last", action="store_true",
+                    help="only the last operation that counts (with --ops write: the last write)")
     args = ap.parse_args()
     args.paths = args.paths.split(",")
+    if args.ops:
+        os.environ["VELCARO_FAULT_OPS"] = args.ops
     args.errors = args.errors.split(",")
     return Sweep(args).go()
 
