@@ -54,7 +54,9 @@ void CopyProgramFolder(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
     for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
          ++it) {
-        const fs::path target = to / fs::relative(it->path(), from);
+        // Lexically: fs::relative would follow a link to the file it names, and copy the link
+        // under that file's name.
+        const fs::path target = to / it->path().lexically_relative(from);
         const fs::file_status st = it->symlink_status();
         if (fs::is_symlink(st))
             fs::copy_symlink(it->path(), target);
