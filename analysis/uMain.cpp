@@ -4,7 +4,9 @@
 #include "analysis/uSplash.h"
 #include "catalogues/FamilyList.h"
 #include "catalogues/uTabelle.h"
+#include "data/StoredValues.h"
 #include "platform/Cifrel.h"
+#include "platform/Error.h"
 #include "platform/text/Conversions.h"
 #include "platform/ui/Application.h"
 #include "quantities/uCalcoli.h"
@@ -327,6 +329,20 @@ void TMainForm::WriteSolutions(const std::array<RigaSoluzione, kNumeroSoluzioni>
     }
 }
 
+// What is wrong with the chosen container's numbers in the catalogue; "" when nothing.
+std::string TMainForm::CatalogueValueFault() {
+    store::Table& t = dm.tbContenitoriAppoggio;
+    if (dm.tbContenitoriAppoggioID->AsInteger() != contenitoreScelto_ &&
+        !t.Locate("ID", store::Value{std::int64_t{contenitoreScelto_}}))
+        return {};
+    try {
+        data::CheckContenitoreForCalculation(t);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return {};
+}
+
 // The checks of "Calcola", in their order: each refusal shows its message and the error
 // summary, puts the focus where it names one, and gives false. The separator thickness read
 // on the way is handed back.
@@ -344,6 +360,9 @@ bool TMainForm::DatiCalcoloAccettati(std::int32_t& spessore) {
         return refuse("Manca la CATEGORIA CONTENITORE", &cbCategorieContenitori);
     if (cbNormalizzato.KeyValue().empty())
         return refuse("Manca il NORMALIZZATO del CONTENITORE", &cbNormalizzato);
+    // The container's numbers as the catalogue holds them, whoever wrote them there.
+    if (const std::string bad = CatalogueValueFault(); !bad.empty())
+        return refuse(bad, &cbNormalizzato);
 
     const std::pair<ui::MaskEdit*, const char*> missing[] = {
         {&mePesoManufatto, "Manca il PESO del MANUFATTO"},
@@ -396,6 +415,13 @@ bool TMainForm::DatiCalcoloAccettati(std::int32_t& spessore) {
 
     spessore = 0;
     if (tramezzi) {
+        if (!DBlcbTipo.KeyValue().empty()) {
+            try {
+                data::CheckSeparatoreForCalculation(dm.tbSeparatoriAppoggio);
+            } catch (const Error& e) {
+                return refuse(e.what(), &dbeSpessoreSeparatore);
+            }
+        }
         spessore = text::StrToInt(dbeSpessoreSeparatore.Text());
         if (spessore == 0)
             return refuse("Manca lo SPESSORE del Tramezzo", &dbeSpessoreSeparatore);

@@ -117,6 +117,8 @@ private:
     void WriteSolutions(const std::array<RigaSoluzione, kNumeroSoluzioni>& rows);
     void ShowModalIfThere(ui::Form* form);
     // The steps of "Calcola".
+    // What is wrong with the chosen container's numbers in the catalogue; "" when nothing.
+    std::string CatalogueValueFault();
     bool DatiCalcoloAccettati(std::int32_t& spessore);
     Pezzo PezzoDaCalcolare();
     Contenitore ContenitoreScelto();

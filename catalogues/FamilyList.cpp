@@ -1,5 +1,7 @@
 #include "catalogues/FamilyList.h"
 
+#include "platform/Error.h"
+
 #include "catalogues/TextFile.h"
 
 namespace velcaro::catalogues {
@@ -13,7 +15,16 @@ std::vector<std::string> ParseFamilyList(std::string_view bytes) {
 }
 
 std::vector<std::string> ReadFamilyList(const std::string& path, const std::string& shownName) {
-    return ParseFamilyList(ReadTextFileBytes(path, shownName));
+    // A list of families holds some dozens of names. A file of many megabytes (a wrong file
+    // under the list's name) would fill a drop-down list with millions of lines, for half a
+    // minute and a gigabyte of memory: it is refused.
+    constexpr std::size_t kLargest = 1024 * 1024;
+    const std::string bytes = ReadTextFileBytes(path, shownName);
+    if (bytes.size() > kLargest)
+        throw Error("Il file \"" + shownName + "\" è troppo grande per una lista di famiglie (" +
+                    std::to_string((bytes.size() + kLargest - 1) / kLargest) +
+                    " MB; al massimo 1 MB).");
+    return ParseFamilyList(bytes);
 }
 
 } // namespace velcaro::catalogues

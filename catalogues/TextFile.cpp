@@ -3,16 +3,14 @@
 #include "platform/text/Lines.h"
 
 #include "catalogues/EditorSearch.h"
+#include "platform/DurableFile.h"
 #include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/text/Codepage.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,37 +19,6 @@
 namespace velcaro::catalogues {
 
 namespace {
-
-// Closes a descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, so that a failure of the close itself is seen; returns errno or 0.
-    int Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-// A folder, a pipe or a device is refused before a byte is read or written: a pipe would
-// leave the window waiting for a writer that never comes.
-void RefuseIfNotAFile(const struct stat& st, const std::string& shownName) {
-    if (S_ISDIR(st.st_mode))
-        throw Error(FileErrorText(shownName, EISDIR));
-    if (!S_ISREG(st.st_mode))
-        throw Error(FileErrorText(shownName, kNotAFile));
-}
 
 // Windows-1252 as UTF-16 units, read off the program's one conversion table. The five
 // bytes the code page leaves undefined come back as U+0081…, so they are written back as
@@ -113,35 +80,6 @@ std::string EncodeForDisk(std::string_view text, const std::string& shownName) {
     return bytes;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = EIO;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// A name beside the target that no one else uses: O_EXCL refuses one that exists.
-int CreateBeside(const std::filesystem::path& target, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path folder =
-        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    for (;;) {
-        name = (folder / ("." + target.filename().string() + ".salvataggio-" +
-                          std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                   .string();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-}
-
 } // namespace
 
 std::string DecodeTextFile(std::string_view bytes) {
@@ -175,43 +113,34 @@ std::string ReadEditorText(const std::string& path, const std::string& shownName
 
 void WriteEditorText(const std::string& path, const std::string& shownName, std::string_view text) {
     const std::string bytes = EncodeForDisk(text, shownName);
+    const auto fail = [&](const std::string& reason) {
+        return Error("Impossibile salvare il file \"" + shownName + "\": " + reason + ".");
+    };
 
     // A link is written through, so the link stays a link.
     std::filesystem::path target(path);
     struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists) {
-        RefuseIfNotAFile(st, shownName);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            throw fail("il nome indica una cartella");
+        if (!S_ISREG(st.st_mode))
+            throw fail("il nome non indica un file");
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             target = real;
             std::free(real);
         }
     }
-
-    std::string temporary;
-    FileDescriptor fd(CreateBeside(target, temporary));
-    if (fd.get() < 0) {
-        // Creating a file fails with ENOENT only when its folder is missing.
-        throw Error(FileErrorText(shownName, errno == ENOENT ? ENOTDIR : errno));
-    }
-    const auto fail = [&](int error) {
-        ::unlink(temporary.c_str());
-        throw Error(FileErrorText(shownName, error));
-    };
-    if (exists)
-        ::fchmod(fd.get(), st.st_mode & 07777); // the replaced file keeps its permissions
-    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0)
-        fail(errno);
-    if (const int error = fd.Close())
-        fail(error);
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        fail(errno);
-    // The new name must survive a power cut too.
     const std::filesystem::path folder =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw fail("la cartella \"" + folder.string() + "\" non esiste");
+    try {
+        durable::RemoveStaleTemporaries(folder);
+        durable::WriteFile(target, bytes);
+    } catch (const durable::WriteFailure& e) {
+        throw fail(e.what());
+    }
 }
 
 } // namespace velcaro::catalogues

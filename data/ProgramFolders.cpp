@@ -3,14 +3,19 @@
 #include "data/SoundFile.h"
 #include "platform/store/Statement.h"
 
+#include "platform/DurableFile.h"
 #include "platform/Error.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -57,23 +62,34 @@ fs::path SetAsideName(const fs::path& dbFile) {
     return candidate;
 }
 
-// Copies under a temporary name first and renames, so a full disk never leaves half a file
-// where the program looks for a whole one.
+// Copies through a DurableFile, so a full disk never leaves half a file where the program looks
+// for a whole one.
 void CopyWhole(const fs::path& from, const fs::path& to) {
-    const fs::path temp = to.string() + ".nuovo";
-    std::error_code ec;
-    fs::remove(temp, ec);
-    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                        ec);
-    if (!ec)
-        fs::rename(temp, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw Error("Impossibile copiare '" + from.string() + "' in '" + to.string() +
-                    "': " + ec.message() + ".");
+    const auto fail = [&](const std::string& reason) {
+        return Error("Impossibile copiare '" + from.string() + "' in '" + to.string() +
+                     "': " + reason + ".");
+    };
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        throw fail("il file non si può leggere");
+    try {
+        durable::DurableFile file(to);
+        std::vector<char> chunk(1 << 16);
+        while (in) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            file.Write(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+        }
+        if (in.bad())
+            throw fail("errore di lettura");
+        // The copy keeps the original's permissions and is writable by its owner whatever they
+        // were.
+        struct stat original {};
+        if (::stat(from.c_str(), &original) != 0 ||
+            ::chmod(file.TemporaryPath().c_str(), (original.st_mode & 07777) | 0600) != 0)
+            throw durable::WriteFailure(durable::Step::Create, errno, to.parent_path());
+        file.Commit();
+    } catch (const durable::WriteFailure& e) {
+        throw fail(e.what());
     }
 }
 

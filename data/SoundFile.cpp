@@ -1,5 +1,7 @@
 #include "data/SoundFile.h"
 
+#include "platform/DurableFile.h"
+
 #include <sys/stat.h>
 
 #include <array>
@@ -72,22 +74,12 @@ void NoteSound(const fs::path& dbFile) {
         ForgetSound(dbFile);
         return;
     }
-    // Written aside and renamed over: a note cut short by a full disk is no note.
-    const fs::path note = SoundNoteOf(dbFile);
-    const fs::path partial = fs::path(note.string() + ".tmp");
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << now->Text() << '\n';
-        if (!out.flush()) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            return;
-        }
+    // Written whole or not at all: a note cut short by a full disk is no note.
+    try {
+        durable::WriteFile(SoundNoteOf(dbFile), now->Text() + '\n');
+    } catch (const durable::WriteFailure&) {
+        ForgetSound(dbFile); // the next start reads the file through again
     }
-    std::error_code ec;
-    fs::rename(partial, note, ec);
-    if (ec)
-        fs::remove(partial, ec);
 }
 
 void ForgetSound(const fs::path& dbFile) {

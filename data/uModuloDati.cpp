@@ -4,6 +4,10 @@
 #include "data/Schema.h"
 #include "data/SoundFile.h"
 #include "platform/Error.h"
+#include "platform/store/Schema.h"
+#include "platform/store/Statement.h"
+
+#include <sqlite3.h>
 
 #include <utility>
 
@@ -222,6 +226,12 @@ void TdmModuloDati::EnsureDatabase() {
     if (db_)
         return;
     db_ = store::Database::Open(dbPath_);
+    // The results of a calculation belong to the copy of the program that made them: another
+    // copy on the same folder has its own (see docs/decisions.md). A missing table is left to
+    // the cursor's opening, which names it.
+    for (const char* results : {"Calcoli", "AppoggioStrati"})
+        if (!db_->FindTable(results).empty())
+            db_->MakePrivate(results);
     for (Table* t : CursorsInOpeningOrder())
         t->SetDatabase(db_);
 }
@@ -434,15 +444,78 @@ void TdmModuloDati::dsAutomezziUpdateData(store::DataSource& s) {
 
 void TdmModuloDati::tbContenitoriBeforePost(Table& t) {
     CheckContenitore(t);
+    RefuseSameDescription(t, "Famiglia");
 }
 void TdmModuloDati::tbPalletBeforePost(Table& t) {
     CheckPallet(t);
+    RefuseSameDescription(t, "Famiglia");
 }
 void TdmModuloDati::tbSeparatoriBeforePost(Table& t) {
     CheckSeparatore(t);
+    RefuseSameDescription(t, "Materiale");
 }
 void TdmModuloDati::tbAutomezziBeforePost(Table& t) {
     CheckAutomezzo(t);
+    RefuseSameDescription(t, nullptr);
+}
+
+// The lists of the main and stowage windows show a record by its description: a second record
+// of the family under the same one reads as the first. A new description (a new record, or a
+// description or family changed) equal to another's is refused; pairs already in the file are
+// left as they are, and the lists still tell them apart by position.
+void TdmModuloDati::RefuseSameDescription(Table& t, const char* familyField) {
+    const std::string description = t.FieldByName("Descrizione").AsString();
+    if (description.empty() || !db_)
+        return;
+    const std::string family = familyField ? t.FieldByName(familyField).AsString() : "";
+    const std::string table =
+        store::QuoteIdentifier(db_->FindTable(store::TableNameWithoutExtension(t.TableName())));
+    const std::string familyColumn = familyField ? store::QuoteIdentifier(familyField) : "";
+    const store::Bookmark rowid = t.State() == store::DataSetState::Insert ? 0 : t.GetBookmark();
+    const auto fail = [&](const char* verb) {
+        throw Error(db_->FailureText(sqlite3_extended_errcode(db_->Handle()), verb).empty()
+                        ? std::string("Impossibile controllare la descrizione: ") +
+                              sqlite3_errmsg(db_->Handle()) + "."
+                        : db_->FailureText(sqlite3_extended_errcode(db_->Handle()), verb));
+    };
+    if (rowid != 0) {
+        store::Statement before(db_->Handle(), "SELECT Descrizione" +
+                                                   (familyField ? ", " + familyColumn : "") +
+                                                   " FROM " + table + " WHERE rowid = ?1");
+        if (!before)
+            fail("leggere il database");
+        sqlite3_bind_int64(before.get(), 1, rowid);
+        if (sqlite3_step(before.get()) == SQLITE_ROW) {
+            const auto text = [&](int c) {
+                const unsigned char* v = sqlite3_column_text(before.get(), c);
+                return v ? std::string(reinterpret_cast<const char*>(v)) : std::string();
+            };
+            if (text(0) == description && (!familyField || text(1) == family))
+                return; // not a new description: an old pair stays as it is
+        }
+    }
+    store::Statement other(
+        db_->Handle(), "SELECT Codice FROM " + table + " WHERE Descrizione = ?1 AND rowid <> ?2" +
+                           (familyField ? " AND " + familyColumn + " = ?3 COLLATE NOCASE" : "") +
+                           " ORDER BY rowid LIMIT 1");
+    if (!other)
+        fail("leggere il database");
+    sqlite3_bind_text(other.get(), 1, description.c_str(), static_cast<int>(description.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_int64(other.get(), 2, rowid);
+    if (familyField)
+        sqlite3_bind_text(other.get(), 3, family.c_str(), static_cast<int>(family.size()),
+                          SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(other.get());
+    if (rc == SQLITE_ROW) {
+        const unsigned char* code = sqlite3_column_text(other.get(), 0);
+        const std::string shown = code ? reinterpret_cast<const char*>(code) : "";
+        throw Error("La descrizione \"" + description + "\" è già del record '" + shown + "'" +
+                    (familyField ? " della famiglia '" + family + "'" : std::string()) +
+                    ": le liste non li distinguerebbero. Scegliere un'altra descrizione.");
+    }
+    if (rc != SQLITE_DONE)
+        fail("leggere il database");
 }
 
 } // namespace velcaro::data

@@ -90,6 +90,9 @@ public:
     void tbPalletBeforePost(store::Table& dataSet);
     void tbSeparatoriBeforePost(store::Table& dataSet);
     void tbAutomezziBeforePost(store::Table& dataSet);
+    // Refuses a description another record of the family (familyField; none: the whole table)
+    // has already.
+    void RefuseSameDescription(store::Table& dataSet, const char* familyField);
 
     store::Table tbContenitori;
     store::Table tbContenitoriAppoggio;
@@ -221,6 +224,10 @@ public:
     store::Field* tbCalcoliNumeroTramezzi = nullptr;
     // tbAppoggioStrati
     store::Field* tbAppoggioStratiNumeroStrati = nullptr;
+
+    // The connection of the cursors (none before the first opens). The results tables are
+    // private to it: a check of what the program wrote there goes through it.
+    const std::shared_ptr<store::Database>& Connection() const { return db_; }
 
 private:
     void BindFields();

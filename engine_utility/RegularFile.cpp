@@ -1,5 +1,7 @@
 #include "RegularFile.h"
 
+#include "platform/DurableFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -30,35 +32,6 @@ long long ReadFully(int descriptor, std::uint8_t* into, std::size_t count, off_t
         done += static_cast<std::size_t>(got);
     }
     return static_cast<long long>(done);
-}
-
-bool WriteFully(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-// A new file beside `file` that nobody else has: O_EXCL never opens what is already
-// there, so a pipe or a link left under a temporary name is not written through.
-int CreateTemporary(const fs::path& file, fs::path& temporary) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = file;
-        temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int descriptor =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST)
-            return descriptor;
-    }
-    return -1;
 }
 
 } // namespace
@@ -127,22 +100,12 @@ bool ReplaceFile(const fs::path& file, const std::string& bytes) {
     std::error_code ec;
     if (file.has_parent_path())
         fs::create_directories(file.parent_path(), ec);
-    fs::path temporary;
-    const int descriptor = CreateTemporary(file, temporary);
-    if (descriptor < 0)
+    try {
+        velcaro::durable::WriteFile(file, bytes);
+        return true;
+    } catch (const velcaro::durable::WriteFailure&) {
         return false;
-    // A file the user made private stays private.
-    struct stat old {};
-    bool ok = true;
-    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ok = ::fchmod(descriptor, old.st_mode & 07777) == 0;
-    // On disk before the rename, so that a crash cannot leave the name on an empty file.
-    ok = ok && WriteFully(descriptor, bytes) && ::fsync(descriptor) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), file.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    }
 }
 
 } // namespace dorvik

@@ -1,6 +1,7 @@
 #include "report/QtDocuments.h"
 
 #include "drawings/qt/Painter.h"
+#include "platform/DurableFile.h"
 #include "platform/Error.h"
 #include "platform/spreadsheet/Address.h"
 #include "report/uFunction_Procedure.h"
@@ -18,10 +19,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
+#include <string_view>
 
 namespace velcaro::report {
 
@@ -252,11 +254,14 @@ void WriteQtSummaryPdf(const std::string& fileName, const SummaryDocument& docum
     if (target.isDir())
         throw fail("esiste già una cartella con questo nome");
 
-    QSaveFile file(Q(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail("non si può scrivere nella cartella \"" + FolderOf(fileName) + "\"");
+    // Painted into memory, then written through a DurableFile: every write, the sync and the
+    // rename are checked there, and a failure at the very last byte keeps the old file.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        throw fail("memoria insufficiente");
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(kResolution);
         // The whole sheet of paper: the margins, header and footer are placed as the workbook
         // prints them.
@@ -297,8 +302,14 @@ void WriteQtSummaryPdf(const std::string& fileName, const SummaryDocument& docum
         if (!p.end())
             throw fail("il documento PDF non è stato completato");
     }
-    if (!file.commit())
-        throw fail("scrittura non riuscita (disco pieno o cartella protetta?)");
+    buffer.close();
+    try {
+        durable::RemoveStaleTemporaries(FolderOf(fileName));
+        durable::WriteFile(
+            fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const durable::WriteFailure& e) {
+        throw fail(e.what());
+    }
 }
 
 void InstallQtDocuments(ExcelExport& exporter) {

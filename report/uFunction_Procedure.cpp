@@ -259,7 +259,7 @@ void Put(Worksheet& s, const char* cell, double v) {
     s.Range(cell).Value(v);
 }
 
-void ShowError(ui::Application& app, const char* text) {
+void ShowError(ui::Application& app, const std::string& text) {
     app.MessageDlg(ui::DialogKind::Error, text, {ui::DialogButton::OK});
 }
 
@@ -498,24 +498,27 @@ void ExcelExport::EsportaExcel(const std::string& NomeFile) {
     }
     AddDrawingsSheet(info);
 
-    // 7. Save; a failure is reported and the user still decides what becomes of the sheet.
+    // 7. Save; a failure is reported with its reason, and the user still decides what becomes
+    // of the sheet.
     bool saved = true;
     try {
         ExcelApp->WorkBooks(1).SaveAs(NomeFile);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         saved = false;
         ShowError(
             app_,
-            "Impossibile salvare il File di EXCEL.\rErrore di scrittura o di inizializzazione!");
+            "Impossibile salvare il File di EXCEL.\rErrore di scrittura o di inizializzazione!"
+            "\r" +
+                std::string(e.what()));
     }
 
-    // 8. Open it, or close it. After a failed save the question must not claim the data
-    // were saved; Yes then shows the sheet as it stands, unsaved.
+    // 8. Open it, or close it. After a failed save there is no file to open: Yes shows the
+    // sheet as it stands, unsaved, and the question says so.
     const char* question =
         saved ? "I dati Riepilogativi sono stati\rsalvati sul Foglio di EXCEL.\r"
                 "Desideri aprire il File?"
               : "I dati Riepilogativi non sono stati\rsalvati sul Foglio di EXCEL.\r"
-                "Desideri aprire il File?";
+                "Desideri vedere il Foglio non salvato?";
     if (app_.MessageDlg(ui::DialogKind::Confirmation, question,
                         {ui::DialogButton::Yes, ui::DialogButton::No}) == ui::DialogButton::Yes) {
         ExcelApp->Visible(true);

@@ -1,10 +1,10 @@
 // Writing the workbook as .xlsx with libxlsxwriter.
 //
-// The file is first written beside its target under a hidden temporary name and then
-// renamed over it: a failed save never leaves half a file, nor destroys the previous
-// one. libxlsxwriter reports most failures only when the workbook is closed, so every
-// check that can be made beforehand (folder exists, folder writable) is made first,
-// with a message the user can act on.
+// The file is written through a DurableFile (platform/DurableFile.h): a failed save never
+// leaves half a file, nor destroys the previous one. libxlsxwriter reports most failures only when
+// the workbook is closed, so every check that can be made beforehand (folder exists, folder
+// writable) is made first, with a message the user can act on.
+#include "platform/DurableFile.h"
 #include "platform/spreadsheet/Model.h"
 #include "platform/spreadsheet/NumberFormat.h"
 
@@ -326,72 +326,6 @@ void WriteSheet(lxw_workbook* wb, FormatCache& formats, const SheetData& sheet, 
         worksheet_activate(ws);
 }
 
-std::string SystemReason(int err, const std::string& folder) {
-    switch (err) {
-    case EACCES:
-    case EPERM:
-        return "non si ha il permesso di scrivere nella cartella \"" + folder + "\"";
-    case EROFS:
-        return "la cartella \"" + folder + "\" è su un disco di sola lettura";
-    case ENOSPC:
-    case EDQUOT:
-        return "il disco è pieno";
-    case ENOENT:
-    case ENOTDIR:
-        // The folder was found a moment ago: it accepts no files (or just vanished).
-        return "non si possono creare file nella cartella \"" + folder + "\"";
-    case ENAMETOOLONG:
-        return "il nome del file è troppo lungo";
-    default:
-        return "errore di sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
-    }
-}
-
-// Removes the temporary file unless it became the saved file.
-struct TemporaryFile {
-    std::string path;
-    bool keep = false;
-    ~TemporaryFile() {
-        if (!keep)
-            ::unlink(path.c_str());
-    }
-};
-
-// Is this the name WriteXlsx gives its temporary file (".NAME.xlsx.XXXXXX")?
-bool IsOurTemporaryName(const std::string& name) {
-    constexpr std::size_t kRandom = 6; // mkstemp's XXXXXX
-    const std::string suffix = ".xlsx.";
-    if (name.size() < 1 + suffix.size() + kRandom + 1 || name[0] != '.')
-        return false;
-    const std::size_t dot = name.size() - kRandom - 1;
-    if (name[dot] != '.' ||
-        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot + 1), name.end(),
-                     [](unsigned char c) { return std::isalnum(c) != 0; }))
-        return false;
-    const std::string before = name.substr(dot + 1 - suffix.size(), suffix.size());
-    return std::equal(before.begin(), before.end(), suffix.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
-
-// An export killed half-way leaves its hidden temporary file behind; the next save into the
-// folder takes them away. Only old ones: a second copy of the program may be saving now.
-void RemoveStaleTemporaries(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    constexpr auto kStaleAfter = std::chrono::minutes(10);
-    std::error_code ec;
-    const auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code entry;
-        if (!IsOurTemporaryName(it->path().filename().string()) || !it->is_regular_file(entry) ||
-            it->is_symlink(entry))
-            continue;
-        const auto written = fs::last_write_time(it->path(), entry);
-        if (!entry && now - written > kStaleAfter)
-            fs::remove(it->path(), entry); // what cannot go now goes at another save
-    }
-}
-
 } // namespace
 
 void WriteXlsx(const WorkbookData& book, const std::string& path, const std::string& displayName) {
@@ -411,49 +345,45 @@ void WriteXlsx(const WorkbookData& book, const std::string& path, const std::str
     if (fs::is_directory(target, ec))
         throw fail("esiste già una cartella con questo nome");
 
-    RemoveStaleTemporaries(folder);
-    TemporaryFile temp{(folder / ("." + target.filename().string() + ".XXXXXX")).string()};
-    const int fd = ::mkstemp(temp.path.data());
-    if (fd < 0) {
-        const int err = errno;
-        temp.keep = true; // nothing was created
-        throw fail(SystemReason(err, folder.string()));
-    }
-    // mkstemp makes the file private; a saved document gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-
-    std::optional<CNumericLocale> numbersWithAPoint;
+    durable::RemoveStaleTemporaries(folder);
     try {
-        numbersWithAPoint.emplace();
-    } catch (const Error& e) {
+        // libxlsxwriter writes to a name: ours, made exclusively; the file takes the target's
+        // name only once all of it is on the disk.
+        durable::DurableFile file(target);
+        std::optional<CNumericLocale> numbersWithAPoint;
+        try {
+            numbersWithAPoint.emplace();
+        } catch (const Error& e) {
+            throw fail(e.what());
+        }
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_FALSE;
+        lxw_workbook* wb = workbook_new_opt(file.TemporaryPath().c_str(), &options);
+        if (!wb)
+            throw fail("memoria insufficiente");
+        try {
+            WriteProperties(wb, book.properties);
+            FormatCache formats(wb);
+            for (std::size_t i = 0; i < book.sheets.size(); ++i)
+                WriteSheet(wb, formats, *book.sheets[i], i == book.activeSheet);
+        } catch (const Error& e) {
+            workbook_close(wb); // frees it; the file is thrown away
+            throw fail(e.what());
+        }
+        errno = 0;
+        const lxw_error rc = workbook_close(wb);
+        if (rc != LXW_NO_ERROR) {
+            // libxlsxwriter's own texts are English; the system's reason, when there is one.
+            const int err = errno;
+            throw fail("errore nella scrittura della cartella di lavoro (" +
+                       (err != 0 ? durable::FailureReason(err, folder.string())
+                                 : "codice " + std::to_string(static_cast<int>(rc))) +
+                       ")");
+        }
+        file.Commit();
+    } catch (const durable::WriteFailure& e) {
         throw fail(e.what());
     }
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
-    lxw_workbook* wb = workbook_new_opt(temp.path.c_str(), &options);
-    if (!wb)
-        throw fail("memoria insufficiente");
-    try {
-        WriteProperties(wb, book.properties);
-        FormatCache formats(wb);
-        for (std::size_t i = 0; i < book.sheets.size(); ++i)
-            WriteSheet(wb, formats, *book.sheets[i], i == book.activeSheet);
-    } catch (const Error& e) {
-        workbook_close(wb); // frees it; the file is thrown away
-        throw fail(e.what());
-    }
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR)
-        throw fail(std::string("errore nella scrittura della cartella di lavoro (") +
-                   lxw_strerror(rc) + ")");
-    if (::rename(temp.path.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        throw fail(SystemReason(err, folder.string()));
-    }
-    temp.keep = true;
 }
 
 } // namespace velcaro::spreadsheet::detail

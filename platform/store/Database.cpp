@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -210,6 +211,70 @@ std::string Database::QuickCheck() const {
 
 bool Database::ReadOnly() const {
     return sqlite3_db_readonly(db_, "main") == 1;
+}
+
+void Database::MakePrivate(const std::string& table) {
+    // The table's own definition and its indexes, each made again in the temporary schema.
+    // SQLite looks a name up in the temporary schema first, so every statement that names the
+    // table without a schema (all of the program's) reaches the private one.
+    Statement stmt(db_, "SELECT type, name, sql FROM main.sqlite_master WHERE tbl_name = ?1 "
+                        "COLLATE NOCASE AND sql IS NOT NULL ORDER BY type = 'index'");
+    if (!stmt)
+        throw Error(std::string("Errore del database '") + kName + "': " + sqlite3_errmsg(db_) +
+                    ".");
+    sqlite3_bind_text(stmt.get(), 1, table.c_str(), static_cast<int>(table.size()),
+                      SQLITE_TRANSIENT);
+    std::vector<std::string> statements;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
+        std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 2));
+        // "CREATE TABLE x (...)" / "CREATE [UNIQUE] INDEX x ON t (...)": the object's name
+        // follows the keyword; it is given again, quoted, in the temporary schema.
+        const std::string keyword = type == "table" ? "TABLE" : "INDEX";
+        std::string upper = sql;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::size_t at = upper.find(keyword);
+        if (at == std::string::npos || (type != "table" && type != "index"))
+            continue;
+        std::string rest = sql.substr(at + keyword.size());
+        // Skip the name as written (quoted or not) and put ours.
+        std::size_t i = rest.find_first_not_of(" \t\r\n");
+        if (i == std::string::npos)
+            continue;
+        if (rest[i] == '"' || rest[i] == '[' || rest[i] == '`') {
+            const char close = rest[i] == '[' ? ']' : rest[i];
+            std::size_t j = i + 1;
+            while (j < rest.size() &&
+                   !(rest[j] == close && (j + 1 >= rest.size() || rest[j + 1] != close)))
+                j += rest[j] == close ? 2 : 1;
+            i = j + 1;
+        } else {
+            i = rest.find_first_of(" \t\r\n(", i);
+        }
+        std::string quoted = "\"";
+        for (char c : name)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += "\"";
+        if (type == "table")
+            statements.push_back("CREATE TEMP TABLE " + quoted + rest.substr(i));
+        else
+            statements.push_back((upper.substr(0, at).find("UNIQUE") != std::string::npos
+                                      ? "CREATE UNIQUE INDEX "
+                                      : "CREATE INDEX ") +
+                                 std::string("temp.") + quoted + rest.substr(i));
+    }
+    if (rc != SQLITE_DONE)
+        throw Error(std::string("Errore del database '") + kName + "': " + sqlite3_errmsg(db_) +
+                    ".");
+    if (statements.empty())
+        throw Error("Tabella " + table + " non trovata nel database '" + kName + "'.");
+    // Kept in memory: it is the working state of one run of the program.
+    Exec("PRAGMA temp_store = MEMORY");
+    for (const std::string& sql : statements)
+        Exec(sql);
 }
 
 std::string Database::FindTable(const std::string& name) const {

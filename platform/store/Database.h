@@ -45,6 +45,13 @@ public:
     // Has a read or a write on this connection met a damaged file (told by FailureText)?
     bool DamageMet() const { return damageMet_; }
 
+    // Makes the table private to this connection: an empty temporary table of the same
+    // columns, keys and indexes takes its name for every statement of this connection, so
+    // that what the running program writes there is seen by nobody else, and another program
+    // on the same file never shows up in it. The table in the file is left as it is. Throws
+    // velcaro::Error when the table is not in the file.
+    void MakePrivate(const std::string& table);
+
     // Actual name of a table matched without regard to case, or "" when absent.
     std::string FindTable(const std::string& name) const;
 

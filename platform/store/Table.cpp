@@ -663,8 +663,38 @@ struct Table::Impl {
         return sqlite3_last_insert_rowid(db->Handle());
     }
 
+    // Writes the fields the user changed since the edit began, and only over the values read
+    // then: a field another program or user changed meanwhile is not overwritten. Runs inside
+    // the post's transaction, so nothing can come between the check and the write. Any
+    // backend does the same: read the changed columns, compare, write them.
     void UpdateRow(std::int64_t rowid) {
-        const auto cols = WritableColumns();
+        std::vector<std::size_t> cols;
+        for (std::size_t i : WritableColumns())
+            if (buffer[i] != saved[i])
+                cols.push_back(i);
+        std::string read = "SELECT 1";
+        for (std::size_t i : cols)
+            read += ", " + QuoteIdentifier(fields[i]->FieldName());
+        read += " FROM " + SqlTable() + " WHERE rowid = ?";
+        std::vector<std::pair<std::size_t, Value>> changed; // field, its value in the table
+        {
+            StatementUse use(Prepare(read));
+            sqlite3_bind_int64(use.get(), 1, rowid);
+            const int rc = sqlite3_step(use.get());
+            if (rc == SQLITE_DONE)
+                throw Error("Impossibile salvare: il record della tabella " + Name() +
+                            " è stato eliminato nel frattempo.");
+            if (rc != SQLITE_ROW)
+                ThrowWrite(sqlite3_extended_errcode(db->Handle()), "salvare");
+            for (std::size_t c = 0; c < cols.size(); ++c) {
+                const std::size_t i = cols[c];
+                Value now = ReadColumn(use.get(), static_cast<int>(c + 1), fields[i]->DataType());
+                if (now != saved[i] && now != buffer[i])
+                    changed.emplace_back(i, std::move(now));
+            }
+        }
+        if (!changed.empty())
+            throw Error(ConflictText(changed));
         if (cols.empty())
             return;
         std::string sql = "UPDATE " + SqlTable() + " SET ";
@@ -676,9 +706,24 @@ struct Table::Impl {
             Bind(use.get(), static_cast<int>(c + 1), buffer[cols[c]]);
         sqlite3_bind_int64(use.get(), static_cast<int>(cols.size() + 1), rowid);
         Step(use.get(), "salvare");
-        if (sqlite3_changes(db->Handle()) == 0)
-            throw Error("Impossibile salvare: il record della tabella " + Name() +
-                        " è stato eliminato nel frattempo.");
+    }
+
+    // The conflict as the user reads it: each field with the other's value, what was read and
+    // what was typed. What was typed stays in the record; the values read become the other's,
+    // so that posting again writes the typing over them on purpose, and cancelling drops it.
+    std::string ConflictText(std::vector<std::pair<std::size_t, Value>>& changed) {
+        const auto shown = [](const Value& v) {
+            return store::IsNull(v) ? std::string("(vuoto)") : "'" + ValueToString(v) + "'";
+        };
+        std::string text = "Impossibile salvare: il record " + RecordName() + " della tabella " +
+                           Name() + " è stato modificato da un altro utente dopo la lettura.";
+        for (auto& [i, now] : changed) {
+            text += "\rCampo '" + fields[i]->FieldName() + "': ora " + shown(now) + " (letto " +
+                    shown(saved[i]) + ", inserito " + shown(buffer[i]) + ").";
+            saved[i] = std::move(now);
+        }
+        return text + "\rI valori inseriti sono rimasti: salvare di nuovo per scriverli al posto "
+                      "di quelli dell'altro utente, o annullare per rinunciare.";
     }
 
     void DeleteRow(std::int64_t rowid) {
@@ -1420,6 +1465,24 @@ bool Table::Locate(const std::string& fieldName, const Value& value) {
         binds.push_back(key);
     }
     return t.MoveToFirstMatch(where, binds, AfterScroll);
+}
+
+bool Table::LocatePosition(int position) {
+    Impl& t = *impl_;
+    CheckBrowseMode();
+    t.Fire(BeforeScroll);
+    t.AfterBeforeEvent();
+    const bool inside = position >= 0 && static_cast<std::size_t>(position) < t.Count();
+    if (inside) {
+        t.pos = static_cast<std::size_t>(position);
+        t.bof = t.eof = false;
+        t.LoadCurrent();
+        if (t.Empty())
+            t.bof = t.eof = true;
+        t.DataChanged(nullptr);
+    }
+    t.Fire(AfterScroll);
+    return inside;
 }
 
 void Table::SetRange(const std::vector<Value>& low, const std::vector<Value>& high) {

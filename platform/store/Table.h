@@ -149,6 +149,10 @@ public:
     bool BookmarkValid(Bookmark b) const;
 
     bool Locate(const std::string& fieldName, const Value& value); // exact, in index order
+    // Moves to the record at 0-based `position` of the range, with scroll events even when it
+    // is there already, as Locate: a list that offers records picks the one pointed at, even
+    // among records that read the same. False (and no move) past the range.
+    bool LocatePosition(int position);
 
     // Then on the first record of the range (with scroll events). Only the last key value
     // given may differ between low and high.

@@ -524,10 +524,11 @@ void DBLookupComboBox::UserPick(int index) {
     const auto picked =
         index >= 0 ? KeyedRowsAt(index, 1) : std::vector<std::vector<std::string>>{};
     if (!picked.empty() && !picked[0].empty()) {
-        // Picking an entry moves the cursor to the first record, in the cursor's order and
-        // range, whose key equals it; the box takes the choice, then the list closes.
+        // Picking an entry moves the cursor to the record picked, even when another record
+        // has the same key text (two containers with one description); the box takes the
+        // choice, then the list closes.
         const std::string chosen = picked[0][0];
-        link_.DataSet()->Locate(keyField_, chosen);
+        link_.DataSet()->LocatePosition(index);
         if (chosen != keyValue_) {
             keyValue_ = chosen;
             Changed();

@@ -54,5 +54,25 @@ TEST(FamilyListRead, AFileThatCannotBeOpenedNamesItAndItsReason) {
     EXPECT_THROW(ReadFamilyList(std::filesystem::temp_directory_path().string(), "Testo"), Error);
 }
 
+TEST(FamilyListRead, AListOfManyMegabytesIsRefusedOneOfAMegabyteIsRead) {
+    const auto path = std::filesystem::temp_directory_path() / "velcaro-famiglie-grandi.txt";
+    const std::string line = "CASSA di LEGNO\r\n";
+    std::string bytes;
+    while (bytes.size() + line.size() <= 1024 * 1024)
+        bytes += line;
+    { std::ofstream(path, std::ios::binary) << bytes; }
+    EXPECT_EQ(ReadFamilyList(path.string(), "Testo\\Famiglie Contenitori.txt").size(),
+              bytes.size() / line.size());
+    { std::ofstream(path, std::ios::binary | std::ios::app) << std::string(3 * 1024 * 1024, 'X'); }
+    try {
+        ReadFamilyList(path.string(), "Testo\\Famiglie Contenitori.txt");
+        ADD_FAILURE() << "a list of 4 MB was read";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Il file \"Testo\\Famiglie Contenitori.txt\" è troppo grande per "
+                               "una lista di famiglie (4 MB; al massimo 1 MB).");
+    }
+    std::filesystem::remove(path);
+}
+
 } // namespace
 } // namespace velcaro::catalogues

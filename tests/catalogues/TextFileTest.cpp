@@ -137,19 +137,22 @@ TEST_F(TextFileTest, AFolderThatDoesNotExistIsNamedWithTheReason) {
     EXPECT_EQ(ErrorOf([&] { ReadEditorText(path, "Famiglie Pallet.txt"); }),
               "Impossibile aprire il file \"Famiglie Pallet.txt\": il file non esiste.");
     EXPECT_EQ(ErrorOf([&] { WriteEditorText(path, "Famiglie Pallet.txt", "LEGNO"); }),
-              "Impossibile aprire il file \"Famiglie Pallet.txt\": il percorso non è valido.");
+              "Impossibile salvare il file \"Famiglie Pallet.txt\": la cartella \"" +
+                  Path("manca") + "\" non esiste.");
 }
 
 TEST_F(TextFileTest, APipeOrAFolderIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(Path("tubo").c_str(), 0600), 0);
     const std::string pipe = "Impossibile aprire il file \"tubo\": il nome non indica un file.";
     EXPECT_EQ(ErrorOf([&] { ReadEditorText(Path("tubo"), "tubo"); }), pipe);
-    EXPECT_EQ(ErrorOf([&] { WriteEditorText(Path("tubo"), "tubo", "LEGNO"); }), pipe);
+    EXPECT_EQ(ErrorOf([&] { WriteEditorText(Path("tubo"), "tubo", "LEGNO"); }),
+              "Impossibile salvare il file \"tubo\": il nome non indica un file.");
     EXPECT_TRUE(fs::is_fifo(Path("tubo")));
 
     const std::string folder = "Impossibile aprire il file \"Testo\": il nome indica una cartella.";
     EXPECT_EQ(ErrorOf([&] { ReadEditorText(dir_.string(), "Testo"); }), folder);
-    EXPECT_EQ(ErrorOf([&] { WriteEditorText(dir_.string(), "Testo", "LEGNO"); }), folder);
+    EXPECT_EQ(ErrorOf([&] { WriteEditorText(dir_.string(), "Testo", "LEGNO"); }),
+              "Impossibile salvare il file \"Testo\": il nome indica una cartella.");
     EXPECT_EQ(Names(), std::vector<std::string>{"tubo"});
 }
 

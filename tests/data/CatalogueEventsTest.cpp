@@ -293,12 +293,15 @@ TEST_F(Catalogue, AWriteRefusedByAFullDiskKeepsTheNewRecord) {
     const int pages = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     db.Exec("PRAGMA max_page_count = " + std::to_string(pages));
-    // A whole new container, as the window's fields would give it.
-    auto insertContainer = [this] {
+    // A whole new container, as the window's fields would give it; each its own description,
+    // since a family never takes one twice.
+    int made = 0;
+    auto insertContainer = [this, &made] {
         dm.tbContenitori.Insert();
         dm.tbContenitoriCodice->SetAsString("PIENO");
         dm.tbContenitoriFamiglia->SetAsString("CASSA di LEGNO");
-        dm.tbContenitoriDescrizione->SetAsString(std::string(40, 'x'));
+        const std::string number = std::to_string(++made);
+        dm.tbContenitoriDescrizione->SetAsString(std::string(40 - number.size(), 'x') + number);
         for (auto* f :
              {dm.tbContenitoriLarghezza, dm.tbContenitoriLunghezza, dm.tbContenitoriAltezza,
               dm.tbContenitoriLarghezzaUtile, dm.tbContenitoriLunghezzaUtile,

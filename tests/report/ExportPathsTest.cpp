@@ -49,11 +49,15 @@ TEST_F(ExportPaths, FailedSaveIsReportedThenTheQuestionYesShowsTheUnsavedSheet) 
     exporter.EsportaExcel(missing.string());
     ASSERT_EQ(host.Dialogs().size(), 2u);
     EXPECT_EQ(host.Dialogs()[0].kind, ui::DialogKind::Error);
+    // The reason is kept, and no file is offered that was never written.
     EXPECT_EQ(host.Dialogs()[0].text,
-              "Impossibile salvare il File di EXCEL.\rErrore di scrittura o di inizializzazione!");
+              "Impossibile salvare il File di EXCEL.\rErrore di scrittura o di inizializzazione!\r"
+              "Impossibile salvare il file \"" +
+                  missing.string() + "\": la cartella \"" + missing.parent_path().string() +
+                  "\" non esiste.");
     EXPECT_EQ(host.Dialogs()[1].kind, ui::DialogKind::Confirmation);
     EXPECT_EQ(host.Dialogs()[1].text, "I dati Riepilogativi non sono stati\rsalvati sul Foglio di "
-                                      "EXCEL.\rDesideri aprire il File?");
+                                      "EXCEL.\rDesideri vedere il Foglio non salvato?");
     EXPECT_FALSE(fs::exists(missing));
     // The sheet is shown all the same, from a copy in a temporary folder.
     ASSERT_EQ(host.OpenedUrls().size(), 1u);

@@ -229,7 +229,7 @@ TEST(Saving, BelowAFileThrowsAndLeavesNothingBehind) {
     EXPECT_EQ(left, (std::vector<std::string>{"cartella.xlsx", "file"})) << "temporary file left";
 }
 
-TEST(Saving, TakesAwayTheTemporaryFilesOfAnExportKilledHalfWay) {
+TEST(Saving, TakesAwayTheTemporaryFilesOfAnExportKilledHalfWayAndNoOtherFile) {
     Application app;
     Workbook book = app.Workbooks().Add();
     TempFolder dir;
@@ -239,11 +239,14 @@ TEST(Saving, TakesAwayTheTemporaryFilesOfAnExportKilledHalfWay) {
         bool old;
         bool stays;
     } files[] = {
-        {".Riepilogo.xlsx.aB3x9Z", true, false}, // a save that never finished
-        {".report.XLSX.Qw12er", true, false},
-        {".Altro.xlsx.Zz99Yy", false, true}, // another copy of the program saving now
-        {".note.txt.aB3x9Z", true, true},    // not the program's naming
-        {".Riepilogo.xlsx.bak", true, true},
+        {".Riepilogo.xlsx.velcaro~partial~aB3x9Z", true, false}, // a save that never finished
+        {".report.XLSX.velcaro~partial~Qw12er", true, false},
+        {".Altro.xlsx.velcaro~partial~Zz99Yy", false, true}, // another copy saving now
+        // The user's own hidden files, however much they look like a leftover.
+        {".preventivo.xlsx.backup", true, true},
+        {".listino.XLSX.131226", true, true},
+        {".Riepilogo.xlsx.aB3x9Z", true, true},
+        {".note.txt.aB3x9Z", true, true},
         {"Riepilogo.xlsx.aB3x9Z", true, true},
     };
     for (const auto& f : files) {

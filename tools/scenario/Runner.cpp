@@ -55,7 +55,9 @@ void CopyProgramFolder(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
     for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
          ++it) {
-        const fs::path target = to / fs::relative(it->path(), from);
+        // Lexically: fs::relative would follow a link to the file it names, and copy the link
+        // under that file's name.
+        const fs::path target = to / it->path().lexically_relative(from);
         const fs::file_status st = it->symlink_status();
         if (fs::is_symlink(st))
             fs::copy_symlink(it->path(), target);
@@ -336,6 +338,13 @@ fs::path Runner::ProgramPath(const std::string& rel) const {
 
 void Runner::Pass() {
     ++s_->totals.passed;
+}
+
+std::shared_ptr<store::Database> Runner::ProgramConnection() {
+    if (s_->program && s_->program->dmModuloDati)
+        if (const auto& db = s_->program->dmModuloDati->Connection())
+            return db;
+    return store::Database::Open((s_->dir / "Dati" / "Velcaro.db").string());
 }
 
 void Runner::Fail(int line, const std::string& expected, const std::string& got) {
@@ -911,7 +920,7 @@ void Runner::Check(const Line& line) {
     if (what == "rows") {
         const std::string table = arg(2).text;
         const int expected = ToInt(arg(4).text);
-        auto db = store::Database::Open((s_->dir / "Dati" / "Velcaro.db").string());
+        auto db = ProgramConnection();
         const std::string actual = db->FindTable(store::TableNameWithoutExtension(table));
         if (actual.empty()) {
             Fail(n, std::to_string(expected) + " rows in " + table, "no such table");
@@ -934,7 +943,7 @@ void Runner::Check(const Line& line) {
     if (what == "query") {
         // An extension: the rows of a query on the database file, columns joined with ";",
         // rows with "|", an empty value for NULL.
-        auto db = store::Database::Open((s_->dir / "Dati" / "Velcaro.db").string());
+        auto db = ProgramConnection();
         store::Statement query(db->Handle(), arg(2).text);
         if (!query)
             Stop(std::string("query non valida: ") + sqlite3_errmsg(db->Handle()));

@@ -21,6 +21,7 @@ class DialogLog;
 namespace velcaro::store {
 class Table;
 class DataSource;
+class Database;
 } // namespace velcaro::store
 
 namespace velcaro::scenario {
@@ -62,6 +63,9 @@ private:
 
     void Pass();
     void Fail(int line, const std::string& expected, const std::string& got);
+    // The running program's own connection, which sees its private results tables; a
+    // connection of its own to the file before the program has opened one.
+    std::shared_ptr<store::Database> ProgramConnection();
     void ReportUnansweredDialogs(int line);
     std::filesystem::path ProgramPath(const std::string& rel) const;
 
