@@ -113,11 +113,22 @@ protected:
         auto* w = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             PlaceOnScreen(*w);
+            framed_ = false;
         } else if (event->type() == QEvent::Resize && w->isVisible()) {
+            QTimer::singleShot(0, w, [w] { KeepOnScreen(*w); });
+        } else if (event->type() == QEvent::Move && w->isVisible() && !framed_ &&
+                   w->windowHandle() && !w->windowHandle()->frameMargins().isNull()) {
+            // The window manager has framed the window: its frame is now known, and a frame
+            // that came out larger than the one guessed is brought inside once. Later moves
+            // are the user's.
+            framed_ = true;
             QTimer::singleShot(0, w, [w] { KeepOnScreen(*w); });
         }
         return false;
     }
+
+private:
+    bool framed_ = false;
 };
 
 std::optional<std::string> Chosen(const QString& path) {

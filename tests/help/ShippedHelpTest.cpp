@@ -22,9 +22,13 @@ struct ContextUse {
 
 // Window help contexts (F1) and the main window's help button.
 const ContextUse kContexts[] = {
-    {"MainForm, bbHelp", 2},    {"TfCalcoli, F1", 3},
-    {"TfStivaggio, F1", 4},     {"TfTabellaContenitori, F1", 6},
-    {"TfTabellaPallet, F1", 6}, {"TfAutomezzi, F1", 8},
+    {"MainForm, bbHelp", 2},
+    {"MainForm, F1", 2},
+    {"TfCalcoli, F1", 3},
+    {"TfStivaggio, F1", 4},
+    {"TfTabellaContenitori, F1", 6},
+    {"TfTabellaPallet, F1", 6},
+    {"TfAutomezzi, F1", 8},
     {"TfEditor, F1", 13},
 };
 
@@ -45,6 +49,14 @@ const TopicUse kTopics[] = {
     {"TfAutomezzi, &Help", "TabellaMezzi"},
     {"TfEditor, help", "Editor"},
     {"TfFiltraggioRicerche, help", "FiltraggioRicerche"},
+    // F1 in the windows without a context number of their own.
+    {"TfTabellaSeparatori, F1", "TabellaTramezzi"},
+    {"TfDislocazione, F1", "Dislocazione"},
+    {"TfCostoTrasporto, F1", "Esporta"},
+    {"TProgress, F1", "Esporta"},
+    {"TfUltimoStrato, F1", "UltimiStrati"},
+    {"TAboutBox, F1", "Programma"},
+    {"TfFiltraggioRicerche, F1", "FiltraggioRicerche"},
 };
 
 std::string ReadAll(const std::filesystem::path& path) {
