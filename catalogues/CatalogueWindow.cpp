@@ -1,6 +1,7 @@
 #include "catalogues/CatalogueWindow.h"
 
 #include "catalogues/FamilyList.h"
+#include "data/CatalogueChecks.h"
 #include "platform/Error.h"
 #include "platform/ui/Application.h"
 
@@ -76,6 +77,7 @@ CatalogueWindow::CatalogueWindow(ui::Application& app, data::TdmModuloDati& dmRe
     grid_ = &Make<ui::DBGrid>(*this, layout.grid, &source_, layout.columns);
     grid_->SetParent(tablePage_);
     grid_->SetReadOnly(!layout.gridEditable);
+    grid_->CheckNumber = data::CheckTypedValue; // a figure is checked as it is typed
     if (!layout.filterButton.empty()) {
         filter_ = &Make<ui::Button>(*this, layout.filterButton, "FILTRI e RICERCHE");
         filter_->SetParent(tablePage_);
@@ -119,6 +121,7 @@ ui::Control& CatalogueWindow::MakeField(const FieldControl& f, ui::Control* hold
     case Kind::Edit:
     case Kind::ReadOnly:
         control = &Make<ui::DBEdit>(*this, name, &source_, f.field, f.kind == Kind::ReadOnly);
+        static_cast<ui::DBEdit*>(control)->CheckNumber = data::CheckTypedValue;
         break;
     case Kind::FamilyList:
         family_ = &Make<ui::DBComboBox>(*this, name, &source_, f.field, layout_.familyFreeText);

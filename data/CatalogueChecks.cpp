@@ -1,6 +1,10 @@
 #include "data/CatalogueChecks.h"
 
 #include "platform/Error.h"
+#include "platform/text/FormatFloat.h"
+
+#include <cmath>
+#include <strings.h>
 
 namespace velcaro::data {
 
@@ -15,7 +19,102 @@ bool LeftToTheStore(const store::Field& f) {
     return f.IsNull() && f.Required();
 }
 
+constexpr NumberRange kSide{1, 99999, true};
+constexpr NumberRange kPayload{0, 999999, true};
+constexpr NumberRange kWeight{0, 999999, false};
+constexpr NumberRange kCost{0, 9999999, false};
+constexpr NumberRange kCount{0, 99, true};
+constexpr NumberRange kThickness{1, 999, true};
+constexpr NumberRange kGrammage{0, 99999, true};
+
+struct FieldRange {
+    const char* table;
+    const char* field;
+    NumberRange range;
+};
+
+constexpr FieldRange kRanges[] = {
+    {"Contenitori", "Larghezza", kSide},
+    {"Contenitori", "Lunghezza", kSide},
+    {"Contenitori", "Altezza", kSide},
+    {"Contenitori", "Larghezza Utile", kSide},
+    {"Contenitori", "Lunghezza Utile", kSide},
+    {"Contenitori", "Altezza Utile", kSide},
+    {"Contenitori", "Portata Massima", kPayload},
+    {"Contenitori", "Peso Movimentabile", kWeight},
+    {"Contenitori", "Tara", kWeight},
+    {"Contenitori", "Costo", kCost},
+    {"Pallet", "Larghezza", kSide},
+    {"Pallet", "Lunghezza", kSide},
+    {"Pallet", "Altezza", kSide},
+    {"Pallet", "Suole", kCount},
+    {"Pallet", "Vie", kCount},
+    {"Pallet", "Portata Massima", kPayload},
+    {"Pallet", "Tara", kWeight},
+    {"Pallet", "Costo", kCost},
+    {"Separatori", "Spessore", kThickness},
+    {"Separatori", "Grammatura", kGrammage},
+    {"Separatori", "Costo", kCost},
+    {"Automezzi", "Lunghezza", kSide},
+    {"Automezzi", "Larghezza", kSide},
+    {"Automezzi", "Altezza", kSide},
+};
+
+bool SameText(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+std::string Shown(double v) {
+    return text::FormatFloat("#,##0", v);
+}
+
+// Every figure of the record that has a value lies in its range.
+void CheckRanges(store::Table& record) {
+    for (const auto& f : record.Fields()) {
+        if (f->Calculated() || f->IsNull())
+            continue;
+        if (const auto range = RangeOf(record.TableName(), f->FieldName()))
+            if (const std::string m = RangeMessage(f->FieldName(), *range, f->AsFloat());
+                !m.empty())
+                throw Error(m);
+    }
+}
+
 } // namespace
+
+std::optional<NumberRange> RangeOf(const std::string& table, const std::string& field) {
+    const std::string name = table.substr(0, table.find('.'));
+    for (const FieldRange& r : kRanges)
+        if (SameText(name, r.table) && SameText(field, r.field))
+            return r.range;
+    return std::nullopt;
+}
+
+std::string RangeMessage(const std::string& field, const NumberRange& range, double value) {
+    const bool whole = std::floor(value) == value;
+    if (value >= range.min && value <= range.max && (whole || !range.whole))
+        return {};
+    if (value < 0 && range.min == 0)
+        return "Il valore di " + Quoted(field) + " non può essere negativo.";
+    if (value <= 0 && range.min > 0)
+        return "Il valore di " + Quoted(field) + " deve essere maggiore di zero.";
+    if (range.whole)
+        return "Il valore di " + Quoted(field) + " deve essere un numero intero da " +
+               Shown(range.min) + " a " + Shown(range.max) + ".";
+    return "Il valore di " + Quoted(field) + " deve essere compreso fra " + Shown(range.min) +
+           " e " + Shown(range.max) + ".";
+}
+
+void CheckTypedValue(const store::Field& field, std::optional<double> value) {
+    if (!value && field.Required())
+        throw Error("Field '" + field.FieldName() + "' must have a value");
+    const auto range = RangeOf(field.DataSet().TableName(), field.FieldName());
+    if (!range)
+        return;
+    if (const std::string m = RangeMessage(field.FieldName(), *range, value.value_or(0.0));
+        !m.empty())
+        throw Error(m);
+}
 
 void CheckRecordValues(store::Table& record, std::span<const FieldRule> fields,
                        std::span<const SizeRule> sizes) {
@@ -56,6 +155,7 @@ void CheckContenitore(store::Table& record) {
                                          {"Larghezza Utile", "Larghezza"},
                                          {"Altezza Utile", "Altezza"}};
     CheckRecordValues(record, fields, sizes);
+    CheckRanges(record);
 }
 
 void CheckPallet(store::Table& record) {
@@ -66,6 +166,7 @@ void CheckPallet(store::Table& record) {
                                            {"Portata Massima", ValueRule::NotNegative},
                                            {"Costo", ValueRule::NotNegative}};
     CheckRecordValues(record, fields);
+    CheckRanges(record);
 }
 
 void CheckSeparatore(store::Table& record) {
@@ -73,6 +174,7 @@ void CheckSeparatore(store::Table& record) {
                                            {"Grammatura", ValueRule::NotNegative},
                                            {"Costo", ValueRule::NotNegative}};
     CheckRecordValues(record, fields);
+    CheckRanges(record);
 }
 
 void CheckAutomezzo(store::Table& record) {
@@ -80,6 +182,7 @@ void CheckAutomezzo(store::Table& record) {
                                            {"Larghezza", ValueRule::Positive},
                                            {"Altezza", ValueRule::Positive}};
     CheckRecordValues(record, fields);
+    CheckRanges(record);
 }
 
 } // namespace velcaro::data

@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/store/Schema.h"
 #include "platform/store/Statement.h"
+#include "platform/text/FormatFloat.h"
 
 #include <sqlite3.h>
 
@@ -183,19 +184,24 @@ void TdmModuloDati::BindFields() {
 }
 
 void TdmModuloDati::SetDisplayFormats() {
+    // The stored figures of the catalogues are typed in the boxes that show them: they show
+    // every decimal they have besides what their pattern asks for, so that what is shown
+    // can be typed back as the same value (21,5 kg is not shown as 22).
+    using text::WithAllDecimals;
+    tbContenitoriID->SetDisplayFormat("#,#");
     for (store::Field* f :
-         {tbContenitoriID, tbContenitoriLarghezza, tbContenitoriLunghezza, tbContenitoriAltezza,
+         {tbContenitoriLarghezza, tbContenitoriLunghezza, tbContenitoriAltezza,
           tbContenitoriLarghezzaUtile, tbContenitoriLunghezzaUtile, tbContenitoriAltezzaUtile,
           tbContenitoriPortataMassima, tbContenitoriPesoMovimentabile})
-        f->SetDisplayFormat("#,#");
-    tbContenitoriTara->SetDisplayFormat("0.0#,#");
-    tbContenitoriCosto->SetDisplayFormat("#,#0.0");
+        f->SetDisplayFormat(WithAllDecimals("#,#"));
+    tbContenitoriTara->SetDisplayFormat(WithAllDecimals("0.0#,#"));
+    tbContenitoriCosto->SetDisplayFormat(WithAllDecimals("#,#0.0"));
     tbContenitoriVolumeInterno->SetDisplayFormat("0.0#,#");
     tbContenitoriVolumeEsterno->SetDisplayFormat("0.0#,#");
 
-    for (store::Field* f :
-         {tbAutomezziID, tbAutomezziLunghezza, tbAutomezziLarghezza, tbAutomezziAltezza})
-        f->SetDisplayFormat("#,#");
+    tbAutomezziID->SetDisplayFormat("#,#");
+    for (store::Field* f : {tbAutomezziLunghezza, tbAutomezziLarghezza, tbAutomezziAltezza})
+        f->SetDisplayFormat(WithAllDecimals("#,#"));
     tbAutomezziVolume->SetDisplayFormat("0.0#,#");
 
     for (store::Field* f :

@@ -312,6 +312,7 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
         if (!e || !e->control->CanFocus())
             return false;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
+
         if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) &&
             form_->ActiveControl()) {
             // The window came back (a dialog closed, the list popped down): the focus is
@@ -330,13 +331,6 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
             e->clickLost = true; // a dialog of the exit check took the release
         if (reason == Qt::MouseFocusReason)
             e->kind->FocusedByMouse(*e);
-        return false;
-    }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (e && e->kind->CommitsOnLeave() && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::PopupFocusReason)
-            CommitDataEdit(*e);
         return false;
     }
     case QEvent::Resize:
@@ -377,7 +371,9 @@ bool Binder::HandleKey(Entry* e, QKeyEvent* key) {
 
 void Binder::ClickButton(Entry& e) {
     e.clickLost = false;
-    CommitPending();
+    // A text refused in the box being typed in is told once; the click does not go on.
+    if (!e.control->CanFocus() && !CommitPending())
+        return;
     Forward([&e] { e.control->UserClick(); });
 }
 
@@ -410,26 +406,23 @@ void Binder::Typing(Entry& e, const std::function<void()>& action) {
     e.typing = false;
 }
 
-void Binder::CommitDataEdit(Entry& e) {
-    auto* le = qobject_cast<QLineEdit*>(e.widget.data());
-    if (!le || !le->isModified())
-        return;
-    le->setModified(false);
-    if (e.pendingError) {
-        // Written again, now with its error shown.
-        e.pendingError = false;
-        const std::string text = FromQt(le->text());
-        auto* dbe = static_cast<ui::DBEdit*>(e.control);
-        Forward([dbe, &text] { dbe->UserType(text); });
-    }
-    Sync(e); // the field's display text replaces what was typed
+// The box's text goes into its field when the focus leaves it (the model's exit does that)
+// and when a button that takes no focus, a menu or Enter acts while it is being typed in.
+bool Binder::CommitDataEdit(Entry& e) {
+    auto* dbe = static_cast<ui::DBEdit*>(e.control);
+    if (!dbe->HasTyped())
+        return true;
+    Forward([dbe] { dbe->UserCommit(); });
+    Sync(e); // the field's display text replaces what was typed, or the text stays refused
+    return !dbe->HasTyped();
 }
 
-void Binder::CommitPending() {
+bool Binder::CommitPending() {
     // A button that takes no focus leaves the data box being typed in focused.
     auto it = byObject_.find(QApplication::focusWidget());
     if (it != byObject_.end() && it->second->kind->CommitsOnLeave())
-        CommitDataEdit(*it->second);
+        return CommitDataEdit(*it->second);
+    return true;
 }
 
 // ---- model -> widget ----------------------------------------------------------------------
@@ -478,7 +471,12 @@ void Binder::SyncForm() {
 
 void Binder::SyncFocus(bool force) {
     const ui::Control* active = form_->ActiveControl();
-    if (!force && active == lastActive_)
+    // The same control as before: the focus stays wherever the user put it in the window (a
+    // tab of the pages, say), unless nothing in the window has it (an exit handler that took
+    // the focus back after the box lost it).
+    QWidget* current = QApplication::focusWidget();
+    const bool inWindow = current && root_ && (current == root_ || root_->isAncestorOf(current));
+    if (!force && active == lastActive_ && (inWindow || !root_ || !root_->isActiveWindow()))
         return;
     lastActive_ = active;
     const Entry* e = EntryOf(active);
@@ -487,7 +485,6 @@ void Binder::SyncFocus(bool force) {
     QWidget* target = e->kind->FocusTarget(*e);
     if (!target)
         return;
-    QWidget* current = QApplication::focusWidget();
     if (current == target || (current && target->isAncestorOf(current)))
         return;
     ++syncing_; // the program moved the focus: no model event for it

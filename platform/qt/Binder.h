@@ -80,13 +80,14 @@ private:
         std::string glyph;                      // the button picture shown
         int columns = 0;                        // radio group: columns laid out
         bool refusedFocus = false;
-        bool typing = false;       // the model is taking the user's keys
-        bool pendingError = false; // a data box holds text its field cannot take
-        bool listOpen = false;     // the list's drop-down handler ran; a pick or close-up is due
-        bool clickLost = false;    // a dialog took the release of the press that focused it
-        bool cellEditing = false;  // a grid cell's editor is open
-        bool held = false;         // a refresh is due once the handler ends
-        bool untilShown = false;   // not shown while its window is hidden: shown when it shows
+        bool typing = false;         // the model is taking the user's keys
+        bool cellRefused = false;    // the grid's cell just refused what was typed in it
+        bool committingCell = false; // the grid's cell is being written
+        bool listOpen = false;       // the list's drop-down handler ran; a pick or close-up is due
+        bool clickLost = false;      // a dialog took the release of the press that focused it
+        bool cellEditing = false;    // a grid cell's editor is open
+        bool held = false;           // a refresh is due once the handler ends
+        bool untilShown = false;     // not shown while its window is hidden: shown when it shows
     };
 
     static std::vector<Binder*>& LiveBinders();
@@ -100,8 +101,8 @@ private:
     void SyncForm();
     void SyncFocus(bool force);
     void Typing(Entry& e, const std::function<void()>& action);
-    void CommitDataEdit(Entry& e);
-    void CommitPending();
+    bool CommitDataEdit(Entry& e); // false: what was typed was refused and stays
+    bool CommitPending();          // false: the box being typed in refused its text
     void Forward(const std::function<void()>& action);
     void OpenList(Entry& e);
     void PickFromList(Entry& e, int index);

@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QValidator>
 
 #include <algorithm>
 #include <climits>
@@ -273,6 +274,21 @@ public:
     bool TakesInput() const override { return true; }
 };
 
+// The keys a masked edit takes: a key whose character no position takes, a key typed into
+// a full box and a blank (which fills no position) are refused as they are typed, and the
+// text stays as it was. What the model holds is the text before the key.
+class MaskKeys : public QValidator {
+public:
+    MaskKeys(const ui::MaskEdit& model, QObject* parent) : QValidator(parent), model_(model) {}
+    State validate(QString& input, int&) const override {
+        return ui::MaskTakesKey(model_.EditMask(), model_.Text(), FromQt(input)) ? Acceptable
+                                                                                 : Invalid;
+    }
+
+private:
+    const ui::MaskEdit& model_;
+};
+
 // An edit, and an edit with a mask. The mask is the model's only: it reshapes every key the
 // user types, so a mask set on the widget in a layout would fight it and is dropped.
 class EditKind : public InputKind {
@@ -282,20 +298,32 @@ public:
     void Connect(Binder& b, Entry& e) const override {
         auto* le = static_cast<QLineEdit*>(e.widget.data());
         le->setInputMask(QString());
-        QObject::connect(le, &QLineEdit::textEdited, &b, [&b, &e](const QString& text) {
-            if (Syncing(b))
-                return;
-            auto* edit = static_cast<QLineEdit*>(e.widget.data());
-            auto* model = static_cast<ui::Edit*>(e.control);
-            const std::string typed = FromQt(text);
-            const int cursor = edit->cursorPosition();
-            Typing(b, e, [model, &typed] { model->UserType(typed); });
-            // The model may have refused or reshaped what was typed (a mask fills its
-            // positions): the box shows its text, the cursor where the key left it.
-            Sync(b, e);
-            if (e.widget && edit->text() != text)
-                edit->setCursorPosition(std::min(cursor, static_cast<int>(edit->text().size())));
-        });
+        bool rightAligned = false;
+        if (masked_) {
+            const auto& model = static_cast<const ui::MaskEdit&>(*e.control);
+            le->setValidator(new MaskKeys(model, le));
+            rightAligned = model.EditMask().find('!') != std::string::npos;
+        }
+        QObject::connect(
+            le, &QLineEdit::textEdited, &b, [&b, &e, rightAligned](const QString& text) {
+                if (Syncing(b))
+                    return;
+                auto* edit = static_cast<QLineEdit*>(e.widget.data());
+                auto* model = static_cast<ui::Edit*>(e.control);
+                const std::string typed = FromQt(text);
+                const int cursor = edit->cursorPosition();
+                Typing(b, e, [model, &typed] { model->UserType(typed); });
+                // The model may have refused or reshaped what was typed (a mask
+                // fills its positions): the box shows its text, the cursor where
+                // the key left it, counted from the right in a right-aligned box.
+                Sync(b, e);
+                if (!e.widget || edit->text() == text)
+                    return;
+                const int size = static_cast<int>(edit->text().size());
+                const int at =
+                    rightAligned ? size - (static_cast<int>(text.size()) - cursor) : cursor;
+                edit->setCursorPosition(std::clamp(at, 0, size));
+            });
     }
     void Show(Binder&, Entry& e) const override {
         auto* le = static_cast<QLineEdit*>(e.widget.data());
@@ -330,32 +358,26 @@ public:
     bool CommitsOnLeave() const override { return true; }
     void Connect(Binder& b, Entry& e) const override {
         auto* le = static_cast<QLineEdit*>(e.widget.data());
+        // Each key puts the text into the box's model, never into the field: a number half
+        // typed ("-", "1.2") is written, or refused once, when the box is left.
         QObject::connect(le, &QLineEdit::textEdited, &b, [&b, &e](const QString& text) {
             if (Syncing(b))
                 return;
             auto* dbe = static_cast<ui::DBEdit*>(e.control);
             const std::string typed = FromQt(text);
-            // A number half typed ("-") is no error yet: it is reported if the box is left so.
-            e.pendingError = false;
-            Typing(b, e, [&e, dbe, &typed] {
-                try {
-                    dbe->UserType(typed);
-                } catch (const ConversionError&) {
-                    e.pendingError = true;
-                }
-            });
+            Typing(b, e, [dbe, &typed] { dbe->UserType(typed); });
         });
     }
     void Show(Binder&, Entry& e) const override {
         auto* le = static_cast<QLineEdit*>(e.widget.data());
         le->setReadOnly(static_cast<const ui::DBEdit&>(*e.control).ReadOnly());
-        // What the user is typing stays until the box is left; then the display text shows.
-        if (!e.typing && !le->isModified())
+        // The model shows what was typed until the field takes it, then the display text.
+        if (!e.typing)
             SetLineText(le, ToQt(e.control->Text()));
     }
     EnterKey TakeEnter(Binder& b, Entry& e) const override {
-        CommitDataEdit(b, e);
-        return EnterKey::ToWindow;
+        // A refused text is told once: the window's default button does not ask again.
+        return CommitDataEdit(b, e) ? EnterKey::ToWindow : EnterKey::Taken;
     }
 };
 
@@ -839,13 +861,14 @@ private:
 };
 
 // The editor of a grid cell: a line, or a list that also takes typing when the column has a
-// pick list. Each key goes to the model at once, as in a data edit; the model's field holds
-// the value, so nothing is written back when the editor closes.
+// pick list. Each key goes to the model's cell, as in a data edit; the field takes the text
+// when the editor closes (Enter, Tab, a click elsewhere), and Esc gives it up.
 class GridCellEditor : public QStyledItemDelegate {
 public:
     GridCellEditor(const ui::DBGrid& grid, std::function<void(const std::string&)> typed,
-                   bool& editing, QObject* parent)
-        : QStyledItemDelegate(parent), grid_(grid), typed_(std::move(typed)), editing_(editing) {}
+                   std::function<void()> commit, bool& editing, QObject* parent)
+        : QStyledItemDelegate(parent), grid_(grid), typed_(std::move(typed)),
+          commit_(std::move(commit)), editing_(editing) {}
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
         editing_ = false;
@@ -871,7 +894,12 @@ public:
         return le;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        const QString text = index.data(Qt::DisplayRole).toString();
+        // A text the field refused comes back for correction.
+        const auto typed = grid_.Typed();
+        const QString text =
+            typed && typed->first == index.column() && index.row() == grid_.CurrentRow()
+                ? ToQt(typed->second)
+                : index.data(Qt::DisplayRole).toString();
         if (auto* cb = qobject_cast<QComboBox*>(editor)) {
             const QSignalBlocker block(cb);
             cb->setEditText(text);
@@ -879,15 +907,55 @@ public:
             le->setText(text);
         }
     }
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {
+        commit_();
+    }
 
 private:
     const ui::DBGrid& grid_;
     std::function<void(const std::string&)> typed_;
+    std::function<void()> commit_;
     bool& editing_;
 };
 
 class GridKind : public InputKind {
+    // The cell's editor closes: its text goes into the field. Refused, the error is shown
+    // once the editor has gone (not inside the view's own handling of the close), the move
+    // that closed it does not happen and the cell opens again with what was typed.
+    static void CommitCell(Binder& b, Entry& e, ui::DBGrid& grid) {
+        // A click on the window's cancel button gives the typed cell up with the edit.
+        if (e.committingCell || !grid.Typed() ||
+            ui::GoesToCancel(ControlOf(b, QApplication::focusWidget())))
+            return;
+        e.committingCell = true;
+        std::string refused;
+        Forward(b, [&grid, &refused] {
+            try {
+                grid.UserCommit();
+            } catch (const std::exception& ex) {
+                refused = ex.what();
+            }
+        });
+        e.committingCell = false;
+        if (refused.empty())
+            return;
+        e.cellRefused = true;
+        const std::weak_ptr<int> alive = Alive(b);
+        QTimer::singleShot(0, &b, [&b, alive, &e, refused] {
+            if (alive.expired())
+                return;
+            Forward(b, [&refused] { throw Error(refused); });
+            Sync(b, e); // back on the cell's record and column
+            auto* tv = static_cast<QTableView*>(e.widget.data());
+            const auto* model = static_cast<const ui::DBGrid*>(e.control);
+            if (tv && model->Typed() && model->CurrentRow() >= 0) {
+                tv->setFocus(Qt::OtherFocusReason);
+                tv->edit(tv->currentIndex());
+            }
+            e.cellRefused = false;
+        });
+    }
+
 public:
     std::vector<const char*> Classes() const override { return {"QTableView"}; }
     bool Fits(const QWidget& w) const override {
@@ -904,37 +972,51 @@ public:
         auto* grid = static_cast<ui::DBGrid*>(e.control);
         e.grid->editable = [grid](int column) { return grid->ColumnEditable(column); };
         // A click on a cell moves to its record, then to its column.
-        QObject::connect(tv->selectionModel(), &QItemSelectionModel::currentChanged, &b,
-                         [&b, &e, grid](const QModelIndex& current, const QModelIndex& previous) {
-                             if (Syncing(b) || !current.isValid())
-                                 return;
-                             const int row = current.row() + 1;
-                             const int column = current.column();
-                             const bool rowMoved =
-                                 !previous.isValid() || previous.row() != current.row();
-                             Forward(b, [grid, row, column, rowMoved] {
-                                 if (rowMoved)
-                                     grid->UserClickRow(row);
-                                 if (column != grid->SelectedIndex())
-                                     grid->UserSelectColumn(column);
-                             });
-                             Sync(b, e);
-                         });
+        QObject::connect(
+            tv->selectionModel(), &QItemSelectionModel::currentChanged, &b,
+            [&b, &e, grid](const QModelIndex& current, const QModelIndex& previous) {
+                if (Syncing(b) || !current.isValid())
+                    return;
+                if (e.cellRefused) {
+                    // The cell left refused what was typed in it: the grid stays
+                    // on its record, the cell open for correction.
+                    Sync(b, e);
+                    return;
+                }
+                const int row = current.row() + 1;
+                const int column = current.column();
+                const bool rowMoved = !previous.isValid() || previous.row() != current.row();
+                Forward(b, [grid, row, column, rowMoved] {
+                    if (rowMoved)
+                        grid->UserClickRow(row);
+                    // A move answered "No" sent the focus to Codice: the click's
+                    // column is no longer the user's aim.
+                    if (column != grid->SelectedIndex() && grid->Owner().ActiveControl() == grid)
+                        grid->UserSelectColumn(column);
+                });
+                Sync(b, e);
+            });
         auto* editor = new GridCellEditor(
             *grid,
             [&b, &e, grid](const std::string& typed) {
                 Typing(b, e, [grid, &typed] { grid->UserType(typed); });
             },
-            e.cellEditing, tv);
+            [&b, &e, grid] { CommitCell(b, e, *grid); }, e.cellEditing, tv);
         tv->setItemDelegate(editor);
-        // Once the cell's editor closes, the grid shows the record as the cursor has it.
-        QObject::connect(editor, &QAbstractItemDelegate::closeEditor, &b, [&b, &e] {
-            const std::weak_ptr<int> alive = Alive(b);
-            QTimer::singleShot(0, &b, [&b, alive, &e] {
-                if (!alive.expired())
-                    Sync(b, e);
-            });
-        });
+        // Once the cell's editor closes, the grid shows the record as the cursor has it, and
+        // the focus is where the program put it (the view takes it back as its editor goes).
+        QObject::connect(editor, &QAbstractItemDelegate::closeEditor, &b,
+                         [&b, &e, grid](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                             if (hint == QAbstractItemDelegate::RevertModelCache)
+                                 Forward(b, [grid] { grid->UserUndoTyping(); });
+                             const std::weak_ptr<int> alive = Alive(b);
+                             QTimer::singleShot(0, &b, [&b, alive, &e] {
+                                 if (alive.expired())
+                                     return;
+                                 Sync(b, e);
+                                 SyncFocus(b);
+                             });
+                         });
     }
     void Show(Binder&, Entry& e) const override {
         auto* tv = static_cast<QTableView*>(e.widget.data());
@@ -1064,7 +1146,10 @@ private:
             QObject::connect(tb, &QToolButton::clicked, &b, [&b, &e, button] {
                 if (Syncing(b))
                     return;
-                CommitPending(b); // posting takes what is typed in the box being edited
+                // Posting or moving takes what is typed in the box being edited; cancelling
+                // gives it up.
+                if (button != ui::NavButton::Cancel && !CommitPending(b))
+                    return; // refused, and told once
                 Forward(b, [&e, button] {
                     static_cast<ui::DBNavigator*>(e.control)->UserPress(button);
                 });
@@ -1173,7 +1258,8 @@ private:
             QObject::connect(action, &QAction::triggered, &b, [&b, model] {
                 if (Syncing(b))
                     return;
-                CommitPending(b);
+                if (!CommitPending(b))
+                    return;
                 Forward(b, [model] { model->UserClick(); });
             });
         }

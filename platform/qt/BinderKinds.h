@@ -80,8 +80,14 @@ protected:
     static void OpenList(Binder& b, Entry& e) { b.OpenList(e); }
     static void PickFromList(Binder& b, Entry& e, int index) { b.PickFromList(e, index); }
     static void ClickButton(Binder& b, Entry& e) { b.ClickButton(e); }
-    static void CommitPending(Binder& b) { b.CommitPending(); }
-    static void CommitDataEdit(Binder& b, Entry& e) { b.CommitDataEdit(e); }
+    static bool CommitPending(Binder& b) { return b.CommitPending(); }
+    static bool CommitDataEdit(Binder& b, Entry& e) { return b.CommitDataEdit(e); }
+    static void SyncFocus(Binder& b) { b.SyncFocus(true); }
+    // The control bound to a widget of the window, nullptr when none is.
+    static const ui::Control* ControlOf(const Binder& b, const QObject* o) {
+        const auto it = b.byObject_.find(o);
+        return it == b.byObject_.end() ? nullptr : it->second->control;
+    }
     static void InstallFilter(Binder& b, Entry& e, QObject* o) { b.InstallFilter(e, o); }
     static void Forget(Binder& b, QObject* o) { b.byObject_.erase(o); }
     static ui::Application& App(const Binder& b) { return b.form_->App(); }

@@ -217,6 +217,51 @@ double StrToFloat(std::string_view s) {
     return v;
 }
 
+// The thousands separators are taken out only where they group the integer part by three;
+// the rest is StrToFloat's to judge.
+bool TryTypedToFloat(std::string_view s, double& out) {
+    const RegionalSettings& regional = Regional();
+    const std::string& group = regional.thousandSeparator;
+    const std::string_view text = TrimBlanks(s);
+    if (group.empty() || text.find(group) == std::string_view::npos)
+        return TryStrToFloat(text, out);
+    std::size_t i = 0;
+    std::string plain;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        plain.push_back(text[i++]);
+    // The integer part ends where the decimal separator or the exponent starts.
+    std::size_t end = i;
+    while (end < text.size() && (IsDigit(text[end]) || text.compare(end, group.size(), group) == 0))
+        end += IsDigit(text[end]) ? 1 : group.size();
+    std::size_t digitsInGroup = 0;
+    bool grouped = false;
+    for (std::size_t j = i; j < end;) {
+        if (IsDigit(text[j])) {
+            plain.push_back(text[j]);
+            ++digitsInGroup;
+            ++j;
+            continue;
+        }
+        // A separator closes a group: the first of one to three digits, every other of three.
+        if (digitsInGroup == 0 || digitsInGroup > 3 || (grouped && digitsInGroup != 3))
+            return false;
+        grouped = true;
+        digitsInGroup = 0;
+        j += group.size();
+    }
+    if (grouped && digitsInGroup != 3)
+        return false;
+    plain.append(text.substr(end));
+    return TryStrToFloat(plain, out);
+}
+
+double TypedToFloat(std::string_view s) {
+    double v = 0.0;
+    if (!TryTypedToFloat(s, v))
+        ThrowNotFloat(s);
+    return v;
+}
+
 std::string IntToStr(std::int64_t v) {
     return std::to_string(v);
 }

@@ -19,6 +19,14 @@ std::int64_t StrToInt64(std::string_view s);
 double StrToFloat(std::string_view s);
 bool TryStrToFloat(std::string_view s, double& out);
 
+// A number as the user types it into a box, under the regional settings: what StrToFloat
+// reads, and also the integer digits grouped by three with the thousands separator, as the
+// boxes show them ("1.250" and "1.000,5" under Italian settings). A separator that does not
+// stand between groups of three ("1.25", "12.34.567") makes the text no number. Throws
+// ConversionError "'%s' is not a valid floating point value".
+double TypedToFloat(std::string_view s);
+bool TryTypedToFloat(std::string_view s, double& out);
+
 std::string IntToStr(std::int64_t v);
 // General form: up to 15 significant digits, no trailing zeros, no grouping,
 // regional decimal separator (580.5 -> "580,5" under Italian settings).

@@ -207,4 +207,18 @@ std::string FormatFloat(std::string_view pattern, double value) {
     return ApplySection(section, layout, digits, minus);
 }
 
+std::string WithAllDecimals(std::string_view pattern) {
+    constexpr std::size_t kDecimals = 15;
+    if (pattern.empty() || SplitSections(pattern).size() > 1)
+        return std::string(pattern);
+    const Layout layout = ScanSection(pattern);
+    if (layout.Decimals() >= kDecimals)
+        return std::string(pattern);
+    std::string out(pattern);
+    if (layout.Decimals() == 0 && pattern.find('.') == std::string_view::npos)
+        out += '.';
+    out.append(kDecimals - layout.Decimals(), '#');
+    return out;
+}
+
 } // namespace velcaro::text

@@ -320,10 +320,22 @@ UserOutcome Edit::UserTypeText(const std::string& text) {
 // ---- MaskEdit --------------------------------------------------------------------------
 
 namespace {
-struct ParsedMask {
-    std::string positions; // mask characters, one per text position
-    char blank = '_';
+// One place of the text: a position the user fills, or a literal the mask writes.
+struct MaskPlace {
+    char mask;
+    bool literal;
 };
+
+struct ParsedMask {
+    std::vector<MaskPlace> places;
+    char blank = '_';
+    // "!": the empty optional positions are leading blanks, the text is right-aligned.
+    bool rightAligned = false;
+};
+
+bool IsPosition(char m) {
+    return std::string("09#LlAaCc").find(m) != std::string::npos;
+}
 
 ParsedMask ParseMask(const std::string& mask) {
     ParsedMask p;
@@ -337,14 +349,17 @@ ParsedMask ParseMask(const std::string& mask) {
     }
     for (size_t i = 0; i < body.size(); ++i) {
         const char c = body[i];
-        if (c == '!' || c == '>' || c == '<')
-            continue; // flags, not positions
-        if (c == '\\' && i + 1 < body.size()) {
-            p.positions += '\x01'; // escaped literal marker followed by the literal
-            p.positions += body[++i];
+        if (c == '!') {
+            p.rightAligned = true;
             continue;
         }
-        p.positions += c;
+        if (c == '>' || c == '<')
+            continue; // flags, not positions
+        if (c == '\\' && i + 1 < body.size()) {
+            p.places.push_back({body[++i], true});
+            continue;
+        }
+        p.places.push_back({c, !IsPosition(c)});
     }
     return p;
 }
@@ -376,28 +391,20 @@ bool Accepts(char maskChar, char c) {
     }
 }
 
-bool IsPosition(char m) {
-    return std::string("09#LlAaCc").find(m) != std::string::npos;
-}
-} // namespace
-
-char MaskBlank(const std::string& mask) {
-    return ParseMask(mask).blank;
-}
-
-std::string ApplyMask(const std::string& mask, const std::string& typed) {
-    const ParsedMask p = ParseMask(mask);
+// Places the characters of `typed` into the mask's places, in the text's order: from the
+// left, or from the right for a right-aligned mask, so that "0" in "!999999" is "     0".
+std::string Place(const ParsedMask& p, std::string typed) {
+    std::vector<MaskPlace> places = p.places;
+    if (p.rightAligned) {
+        std::reverse(places.begin(), places.end());
+        std::reverse(typed.begin(), typed.end());
+    }
     std::string out;
     size_t in = 0;
-    for (size_t i = 0; i < p.positions.size(); ++i) {
-        const char m = p.positions[i];
-        if (m == '\x01') { // escaped literal
-            out += p.positions[++i];
-            continue;
-        }
-        if (!IsPosition(m)) {
-            out += m; // literal kept in the text
-            if (in < typed.size() && typed[in] == m)
+    for (const MaskPlace& place : places) {
+        if (place.literal) {
+            out += place.mask; // literal kept in the text
+            if (in < typed.size() && typed[in] == place.mask)
                 ++in;
             continue;
         }
@@ -406,14 +413,67 @@ std::string ApplyMask(const std::string& mask, const std::string& typed) {
             char c = typed[in++];
             if (c == p.blank)
                 c = ' ';
-            if (Accepts(m, c)) {
+            if (Accepts(place.mask, c)) {
                 placed = c;
                 break;
             }
         }
         out += placed;
     }
+    if (p.rightAligned)
+        std::reverse(out.begin(), out.end());
     return out;
+}
+
+// What the user typed that fills positions: characters some position takes, in order, the
+// empty places (blanks, the blank character) and the literals left out.
+std::string Content(const ParsedMask& p, const std::string& typed) {
+    std::string out;
+    for (char c : typed) {
+        if (c == ' ' || c == p.blank)
+            continue;
+        if (std::any_of(p.places.begin(), p.places.end(),
+                        [c](const MaskPlace& m) { return !m.literal && Accepts(m.mask, c); }))
+            out += c;
+    }
+    return out;
+}
+
+size_t PositionCount(const ParsedMask& p) {
+    return static_cast<size_t>(std::count_if(p.places.begin(), p.places.end(),
+                                             [](const MaskPlace& m) { return !m.literal; }));
+}
+} // namespace
+
+char MaskBlank(const std::string& mask) {
+    return ParseMask(mask).blank;
+}
+
+std::string ApplyMask(const std::string& mask, const std::string& typed) {
+    return Place(ParseMask(mask), typed);
+}
+
+std::string ApplyTypedMask(const std::string& mask, const std::string& typed) {
+    const ParsedMask p = ParseMask(mask);
+    std::string content = Content(p, typed);
+    // The keys typed once every position was full were not taken.
+    content.resize(std::min(content.size(), PositionCount(p)));
+    return Place(p, content);
+}
+
+bool MaskTakesKey(const std::string& mask, const std::string& before, const std::string& after) {
+    const ParsedMask p = ParseMask(mask);
+    const std::string content = Content(p, after);
+    if (content.size() > PositionCount(p))
+        return false; // every position is full
+    for (char c : after)
+        if (c != ' ' && c != p.blank &&
+            std::none_of(p.places.begin(), p.places.end(), [c](const MaskPlace& m) {
+                return m.literal ? m.mask == c : Accepts(m.mask, c);
+            }))
+            return false; // no position takes it
+    // A blank typed fills no position: the key changes nothing.
+    return !(after.size() > before.size() && content == Content(p, before));
 }
 
 MaskEdit::MaskEdit(Form& f, std::string name, std::string editMask, std::string text)
@@ -429,7 +489,28 @@ void MaskEdit::UserType(const std::string& typed) {
     Owner().FocusControl(this);
     if (readOnly_)
         return;
-    SetText(typed);
+    Edit::SetText(ApplyTypedMask(mask_, typed));
+}
+
+UserOutcome MaskEdit::UserTypeText(const std::string& text) {
+    Owner().FocusControl(this);
+    if (readOnly_)
+        return UserOutcome::Done;
+    if (text.empty()) {
+        Edit::SetText(ApplyTypedMask(mask_, "")); // the selection deleted
+        return UserOutcome::Done;
+    }
+    std::string shown = text_;
+    bool replaced = false; // the first key taken replaces the selected text
+    for (char key : text) {
+        const std::string after = replaced ? shown + key : std::string(1, key);
+        if (!MaskTakesKey(mask_, shown, after))
+            continue;
+        shown = ApplyTypedMask(mask_, after);
+        replaced = true;
+    }
+    Edit::SetText(shown);
+    return UserOutcome::Done;
 }
 
 std::optional<std::string> MaskEdit::Property(const std::string& name) const {

@@ -126,6 +126,11 @@ public:
     NotifyEvent OnExit;
     NotifyEvent OnClick;
 
+    // The focus is about to leave the control for `target` (nullptr: no control), before its
+    // exit handler: a box bound to a field writes what was typed in it. Throwing keeps the
+    // focus where it is.
+    virtual void BeforeExit(const Control* target) { (void)target; }
+
     // Views follow the control; the callback runs after every change of what it shows.
     int Observe(std::function<void()> cb);
     void Unobserve(int id);
@@ -239,6 +244,10 @@ public:
     const std::string& EditMask() const { return mask_; }
     void SetText(std::string t); // '_' (the blank character) reads back as a blank
     void UserType(const std::string& typed) override; // characters fill the mask positions
+    // The keys of the text typed one by one over the whole text selected, as the keyboard
+    // gives them: a key the mask refuses changes nothing (MaskTakesKey), so a text of
+    // refused keys only leaves the box as it was.
+    UserOutcome UserTypeText(const std::string& text) override;
     std::optional<std::string> Property(const std::string& name) const override;
 
 private:
@@ -252,9 +261,20 @@ std::optional<int> PlaceOf(const ItemName& item, const std::vector<std::string>&
 UserOutcome ChooseAmong(const ItemName& item, const std::vector<std::string>& names,
                         const std::function<void(int)>& choose);
 
-// Places typed characters into the positions of a mask such as "!99999;1;_".
-// Characters a position does not accept are skipped; free positions become blanks.
+// Places the characters of a text the program writes into the positions of a mask such as
+// "!99999;1;_", by place: "0____" is "0    ". Characters a position does not accept are
+// skipped; free positions become blanks. With "!" the text is right-aligned: the free
+// positions are the leading ones ("0" in "!999999" is "     0").
 std::string ApplyMask(const std::string& mask, const std::string& typed);
+// The same for what the user typed: the empty places (blanks, the blank character) only fill
+// the mask, so the characters typed stand together, from the right with "!" ("1 2_3" in
+// "!99999" is "  123"); a character no position takes was refused at its key, and so were
+// the keys typed once every position was full.
+std::string ApplyTypedMask(const std::string& mask, const std::string& typed);
+// Whether a key that turns the text `before` into `after` is taken: refused when no
+// position takes the character, when every position is full, or when it is a blank (it
+// fills no position).
+bool MaskTakesKey(const std::string& mask, const std::string& before, const std::string& after);
 // The mask's blank character ("_" for "!99999;1;_").
 char MaskBlank(const std::string& mask);
 

@@ -1,10 +1,13 @@
 #include "platform/ui/DataControls.h"
 
 #include "platform/Error.h"
+#include "platform/text/Conversions.h"
+#include "platform/text/FormatFloat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velcaro::ui {
 
@@ -54,7 +57,64 @@ void StartEditing(store::Table& t) {
     if (t.State() == DataSetState::Browse)
         t.Edit();
 }
+
+bool Editing(const store::Table& t) {
+    return t.State() == DataSetState::Edit || t.State() == DataSetState::Insert;
+}
+
+// What a control typed into follows: the record shown, its state, and the moment the
+// record is written, when what was typed goes into the field.
+store::DataSource::Listener TypingListener(std::function<void()> changed,
+                                           std::function<void()> forget,
+                                           std::function<void()> commit) {
+    return {[changed, forget] {
+                forget(); // a cancelled edit, a closed cursor: the field's value shows again
+                changed();
+            },
+            [changed, forget](store::Field* field) {
+                if (!field)
+                    forget(); // another record
+                changed();
+            },
+            std::move(commit)};
+}
 } // namespace
+
+bool GoesToCancel(const Control* target) {
+    return target && target->Kind() == ControlKind::Button &&
+           static_cast<const Button*>(target)->Cancel();
+}
+
+void WriteTypedText(store::Field& field, const std::string& typed, const NumberCheck& check) {
+    const store::FieldType type = field.DataType();
+    if (type != store::FieldType::Float && type != store::FieldType::Integer) {
+        field.SetAsString(typed);
+        return;
+    }
+    std::optional<double> value;
+    if (!text::Trim(typed).empty()) {
+        double v = 0;
+        if (type == store::FieldType::Integer) {
+            // A whole number within 32 bits, grouped or not.
+            if (!text::TryTypedToFloat(typed, v) || std::floor(v) != v || v < -2147483648.0 ||
+                v > 2147483647.0)
+                throw ConversionError("'" + typed + "' is not a valid integer value");
+        } else {
+            v = text::TypedToFloat(typed);
+        }
+        value = v;
+    } else if (field.Required() && text::FormatFloat(field.DisplayFormat(), 0.0).empty()) {
+        value = 0.0; // what the box shows for zero, typed back
+    }
+    if (check)
+        check(field, value);
+    if (!value)
+        field.Clear();
+    else if (type == store::FieldType::Integer)
+        field.SetAsInteger(static_cast<std::int32_t>(*value));
+    else
+        field.SetAsFloat(*value);
+}
 
 // ---- DBEdit ------------------------------------------------------------------------------
 
@@ -64,12 +124,14 @@ DBEdit::DBEdit(Form& f, std::string name, store::DataSource* ds, std::string dat
       readOnly_(readOnly) {
     SetColor(clWindow);
     SetCanFocus(true);
-    link_.Connect(ds, Repaint(this, [this] {
-                      shown_.reset();
-                      Changed();
-                      if (OnChange)
-                          OnChange();
-                  }));
+    link_.Connect(ds, TypingListener(
+                          [this] {
+                              shown_.reset();
+                              Changed();
+                              if (OnChange)
+                                  OnChange();
+                          },
+                          [this] { typed_.reset(); }, [this] { UserCommit(); }));
 }
 
 void DBEdit::SetText(std::string text) {
@@ -80,6 +142,8 @@ void DBEdit::SetText(std::string text) {
 }
 
 std::string DBEdit::Text() const {
+    if (typed_)
+        return *typed_;
     if (shown_)
         return *shown_;
     if (!link_.Active())
@@ -105,14 +169,39 @@ void DBEdit::UserType(const std::string& text) {
     if (readOnly_ || !link_.Active())
         return;
     store::Table& t = *link_.DataSet();
+    RequireField(t, field_);
     StartEditing(t);
     shown_.reset();
-    RequireField(t, field_).SetAsString(text);
+    typed_ = text;
+    Changed();
+    if (OnChange)
+        OnChange();
 }
 
 UserOutcome DBEdit::UserTypeText(const std::string& text) {
     UserType(text);
     return UserOutcome::Done;
+}
+
+void DBEdit::BeforeExit(const Control* target) {
+    if (!GoesToCancel(target))
+        UserCommit();
+}
+
+void DBEdit::UserCommit() {
+    if (!typed_)
+        return;
+    if (readOnly_ || !link_.Active() || !Editing(*link_.DataSet())) {
+        typed_.reset();
+        Changed();
+        return;
+    }
+    const std::string typed = *typed_;
+    WriteTypedText(RequireField(*link_.DataSet(), field_), typed, CheckNumber);
+    // Written: the box shows the field's display text.
+    if (typed_ == typed)
+        typed_.reset();
+    Changed();
 }
 
 // ---- DBMemo ------------------------------------------------------------------------------
@@ -135,9 +224,16 @@ void DBMemo::UserType(const std::string& text) {
     Owner().FocusControl(this);
     if (!link_.Active())
         return;
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        lines += text[i] == '\n' ? '\r' : text[i];
+    }
     store::Table& t = *link_.DataSet();
     StartEditing(t);
-    RequireField(t, field_).SetAsString(text);
+    RequireField(t, field_).SetAsString(lines);
 }
 
 UserOutcome DBMemo::UserTypeText(const std::string& text) {
@@ -151,7 +247,18 @@ DBGrid::DBGrid(Form& f, std::string name, store::DataSource* ds, std::vector<Gri
     : Control(f, std::move(name), ControlKind::DBGrid), columns_(std::move(columns)) {
     SetColor(clWindow);
     SetCanFocus(true);
-    link_.Connect(ds, Repaint(this, [this] { Changed(); }));
+    link_.Connect(ds, TypingListener([this] { Changed(); }, [this] { typed_.reset(); },
+                                     [this] { UserCommit(); }));
+}
+
+std::optional<std::pair<int, std::string>> DBGrid::Typed() const {
+    return typed_;
+}
+
+// The current record's row shows what was typed in its cell until the field takes it.
+void DBGrid::ShowTyped(std::vector<std::string>& row) const {
+    if (typed_ && typed_->first >= 0 && static_cast<std::size_t>(typed_->first) < row.size())
+        row[static_cast<std::size_t>(typed_->first)] = typed_->second;
 }
 
 std::vector<std::vector<std::string>> DBGrid::Rows() const {
@@ -160,7 +267,10 @@ std::vector<std::vector<std::string>> DBGrid::Rows() const {
     std::vector<std::string> fields;
     for (const GridColumn& c : columns_)
         fields.push_back(c.field);
-    return link_.DataSet()->RowsDisplayText(fields);
+    auto rows = link_.DataSet()->RowsDisplayText(fields);
+    if (const int current = CurrentRow(); current >= 0 && current < static_cast<int>(rows.size()))
+        ShowTyped(rows[static_cast<std::size_t>(current)]);
+    return rows;
 }
 
 int DBGrid::RowCount() const {
@@ -175,7 +285,11 @@ std::vector<std::vector<std::string>> DBGrid::RowsAt(int first, int count) const
     std::vector<std::string> fields;
     for (const GridColumn& c : columns_)
         fields.push_back(c.field);
-    return link_.DataSet()->RowsDisplayTextAt(fields, first, count);
+    auto rows = link_.DataSet()->RowsDisplayTextAt(fields, first, count);
+    if (const int current = CurrentRow();
+        current >= first && current - first < static_cast<int>(rows.size()))
+        ShowTyped(rows[static_cast<std::size_t>(current - first)]);
+    return rows;
 }
 
 void DBGrid::SetReadOnly(bool v) {
@@ -218,6 +332,8 @@ void DBGrid::UserSelectColumn(int column) {
     if (column < 0 || column >= static_cast<int>(columns_.size()))
         throw Error("La griglia '" + Name() + "' non ha la colonna " + std::to_string(column) +
                     ".");
+    if (column != selectedIndex_)
+        UserCommit(); // the cell left takes what was typed in it
     SetSelectedIndex(column);
 }
 
@@ -226,8 +342,38 @@ void DBGrid::UserType(const std::string& text) {
     if (!ColumnEditable(selectedIndex_))
         return;
     store::Table& t = *link_.DataSet();
+    RequireField(t, columns_[static_cast<size_t>(selectedIndex_)].field);
     StartEditing(t);
-    RequireField(t, columns_[static_cast<size_t>(selectedIndex_)].field).SetAsString(text);
+    typed_ = std::make_pair(selectedIndex_, text);
+    Changed();
+}
+
+void DBGrid::BeforeExit(const Control* target) {
+    if (!GoesToCancel(target))
+        UserCommit();
+}
+
+void DBGrid::UserCommit() {
+    if (!typed_)
+        return;
+    const auto typed = *typed_;
+    if (!ColumnEditable(typed.first) || !Editing(*link_.DataSet())) {
+        typed_.reset();
+        Changed();
+        return;
+    }
+    WriteTypedText(RequireField(*link_.DataSet(), columns_[static_cast<size_t>(typed.first)].field),
+                   typed.second, CheckNumber);
+    if (typed_ == typed)
+        typed_.reset();
+    Changed();
+}
+
+void DBGrid::UserUndoTyping() {
+    if (typed_) {
+        typed_.reset();
+        Changed();
+    }
 }
 
 UserOutcome DBGrid::UserTypeText(const std::string& text) {
@@ -257,7 +403,9 @@ std::string DBGrid::Text() const {
         if (i)
             s += '|';
         store::Field* fld = link_.DataSet()->FindField(columns_[i].field);
-        if (fld)
+        if (typed_ && typed_->first == static_cast<int>(i))
+            s += typed_->second;
+        else if (fld)
             s += fld->DisplayText();
     }
     return s;

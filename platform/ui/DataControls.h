@@ -4,10 +4,27 @@
 #include "platform/store/Table.h"
 #include "platform/ui/Controls.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace velcaro::ui {
+
+// Judges a number typed for a field before it is written (a catalogue's range): throws
+// velcaro::Error with the user's message. No value: the box was left empty.
+using NumberCheck = std::function<void(const store::Field&, std::optional<double>)>;
+
+// Whether the focus goes to the window's cancel button: what was typed is given up with the
+// edit, not written first (a refused text would keep the user from cancelling).
+bool GoesToCancel(const Control* target);
+
+// Writes a text typed by the user into a field, whole or not at all: a number is read under
+// the regional settings (thousands separators included, as the boxes show them), checked,
+// then written; a text that is no number, or a number the check refuses, throws and leaves
+// the field as it was. An empty box clears the field, or writes 0 in a required field that
+// shows 0 as nothing ("#,#").
+void WriteTypedText(store::Field& field, const std::string& typed, const NumberCheck& check);
 
 // Follows one data source for a control; detaches itself when destroyed.
 class DataLink {
@@ -40,17 +57,28 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v);
     std::optional<std::string> Property(const std::string& name) const override;
-    // Typing puts the cursor into editing and writes the field, as the user's keys do.
+    // Typing puts the cursor into editing; the box holds what was typed, and the field takes
+    // it whole when the box is left, the record is written or another record is moved to
+    // (UserCommit), never key by key.
     void UserType(const std::string& text);
     UserOutcome UserTypeText(const std::string& text) override;
+    // Writes what was typed (WriteTypedText). Refused, it throws: the box keeps the text as
+    // typed for correction and the field its value, until a good value is typed or the edit
+    // is cancelled.
+    void UserCommit();
+    bool HasTyped() const { return typed_.has_value(); }
+    void BeforeExit(const Control* target) override;
 
     NotifyEvent OnChange;
+    // The check of a number before it is written (none: any number the field holds).
+    NumberCheck CheckNumber;
 
 private:
     DataLink link_;
     std::string field_;
     bool readOnly_;
     std::optional<std::string> shown_;
+    std::optional<std::string> typed_;
 };
 
 // A memo bound to a field.
@@ -58,6 +86,8 @@ class DBMemo : public Control {
 public:
     DBMemo(Form& f, std::string name, store::DataSource* ds, std::string dataField);
     std::string Text() const override;
+    // The field takes the text with its line breaks as the program writes them, a single
+    // "\r" each, however the keyboard or the toolkit gave them ("\r\n", "\n").
     void UserType(const std::string& text);
     UserOutcome UserTypeText(const std::string& text) override;
 
@@ -103,17 +133,31 @@ public:
     void UserClickRow(int row);
     // Clicks the cell of a column on the current row.
     void UserSelectColumn(int column);
-    // Types into the selected cell: the cursor goes into editing and the field takes the
-    // text, as a data edit does. A read-only grid, or a cell that takes no typing, ignores it.
+    // Types into the selected cell: the cursor goes into editing and the cell holds the
+    // text; the field takes it whole when the cell is left (another column, the grid left,
+    // the record written or moved: UserCommit), as a data edit does. A read-only grid, or a
+    // cell that takes no typing, ignores it.
     void UserType(const std::string& text);
     UserOutcome UserTypeText(const std::string& text) override;
     UserOutcome UserChooseItem(const ItemName& item) override; // a column, by its title
+    // Writes the typed cell; refused, it throws and the cell keeps what was typed.
+    void UserCommit();
+    // The typed cell is given up (Esc in its editor): it shows its field again.
+    void UserUndoTyping();
+    // The column of the cell typed in and not yet written, with its text.
+    std::optional<std::pair<int, std::string>> Typed() const;
+    void BeforeExit(const Control* target) override;
+
+    // The check of a number before it is written (none: any number the field holds).
+    NumberCheck CheckNumber;
 
 private:
+    void ShowTyped(std::vector<std::string>& row) const;
     DataLink link_;
     std::vector<GridColumn> columns_;
     bool readOnly_ = false;
     int selectedIndex_ = 0;
+    std::optional<std::pair<int, std::string>> typed_;
 };
 
 enum class NavButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };

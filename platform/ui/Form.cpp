@@ -49,6 +49,8 @@ void Form::FocusControl(Control* target) {
     if (active_ == target)
         return;
     Control* leaving = active_;
+    if (leaving)
+        leaving->BeforeExit(target); // an exception keeps the focus where it was
     if (leaving && leaving->OnExit) {
         inExit_ = true;
         focusRequestedDuringExit_ = false;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace velcaro::text {
 namespace {
@@ -348,3 +349,71 @@ TEST(RoundToInt32, OutOfRangeThrowsReadableText) {
 
 } // namespace
 } // namespace velcaro::text
+
+// ---------------------------------------------------------------- numbers typed into boxes
+
+namespace velcaro::text::typed {
+
+struct TypedCase {
+    const char* fault;
+    bool italian;
+    const char* text;
+    std::optional<double> expected; // none: refused
+};
+
+const TypedCase kTyped[] = {
+    {"ItalianGroupedThousandIsAThousand", true, "1.000", 1000.0},
+    {"ItalianGroupedNotOnePointTwoFive", true, "1.250", 1250.0},
+    {"ItalianGroupedTwice", true, "1.000.000", 1000000.0},
+    {"ItalianGroupedWithDecimals", true, "1.000,5", 1000.5},
+    {"ItalianGroupedNegative", true, "-13.650", -13650.0},
+    {"ItalianDecimalComma", true, "0,5", 0.5},
+    {"ItalianUngroupedStillTaken", true, "13650", 13650.0},
+    {"ItalianBlanksAround", true, " 1.250 ", 1250.0},
+    {"ItalianShortGroupIsNoGrouping", true, "1.25", std::nullopt},
+    {"ItalianLongGroupIsNoGrouping", true, "1.2500", std::nullopt},
+    {"ItalianFirstGroupTooLong", true, "1250.000", std::nullopt},
+    {"ItalianSeparatorFirst", true, ".250", std::nullopt},
+    {"ItalianSeparatorLast", true, "1.", std::nullopt},
+    {"ItalianSeparatorsTogether", true, "1..250", std::nullopt},
+    {"ItalianGroupingInDecimals", true, "0,500.000", std::nullopt},
+    {"ItalianLetterAfterDigits", true, "85x", std::nullopt},
+    {"ItalianOutOfDoubleRange", true, "1e400", std::nullopt},
+    {"ItalianEmpty", true, "", std::nullopt},
+    {"ItalianSignAlone", true, "-", std::nullopt},
+    {"ItalianElevenDigits", true, "12345678901", 12345678901.0},
+    {"EnglishPointIsDecimal", false, "1.250", 1.25},
+    {"EnglishGroupedThousand", false, "1,000", 1000.0},
+    {"EnglishGroupedWithDecimals", false, "13,650.5", 13650.5},
+    {"EnglishCommaDecimalRefused", false, "0,5", std::nullopt},
+    {"EnglishShortGroupRefused", false, "1,00", std::nullopt},
+    {"EnglishPointAndGroupingAfterIt", false, "1.000,5", std::nullopt},
+};
+
+class TypedToFloatTable : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedToFloatTable, TakesTheWholeNumberOrNothing) {
+    const TypedCase& c = GetParam();
+    const ScopedRegional regional(c.italian ? RegionalSettings::Italian()
+                                            : RegionalSettings::English());
+    double out = -1.0;
+    const bool taken = TryTypedToFloat(c.text, out);
+    ASSERT_EQ(taken, c.expected.has_value()) << c.text;
+    if (c.expected) {
+        EXPECT_EQ(out, *c.expected);
+        EXPECT_EQ(TypedToFloat(c.text), *c.expected);
+    } else {
+        try {
+            (void)TypedToFloat(c.text);
+            ADD_FAILURE() << c.text << " taken";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(c.text) + "' is not a valid floating point value");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypedToFloatTable, ::testing::ValuesIn(kTyped),
+                         [](const auto& info) { return std::string(info.param.fault); });
+
+} // namespace velcaro::text::typed

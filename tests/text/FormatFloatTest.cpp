@@ -129,3 +129,51 @@ TEST(FormatFloat, EmptyThousandsSeparatorTurnsGroupingOff) {
 
 } // namespace
 } // namespace velcaro::text
+
+namespace velcaro::text::all_decimals {
+
+// What a catalogue box shows of a stored figure: its pattern, and every further decimal.
+struct ShownRow {
+    const char* fault;
+    const char* pattern;
+    double value;
+    const char* italian;
+    const char* english;
+};
+
+const ShownRow kShown[] = {
+    {"WholeFigureAsThePatternShowsIt", "#,#", 1000.0, "1.000", "1,000"},
+    {"HalfKiloNotRoundedAway", "#,#", 21.5, "21,5", "21.5"},
+    {"ZeroStillShowsNothing", "#,#", 0.0, "", ""},
+    {"GroupedWithItsDecimals", "#,#", 1234.25, "1.234,25", "1,234.25"},
+    {"TareKeepsItsRequiredDecimal", "0.0#,#", 75.0, "75,0", "75.0"},
+    {"TareBeyondThreeDecimals", "0.0#,#", 0.12345, "0,12345", "0.12345"},
+    {"CostKeepsOneDecimal", "#,#0.0", 3.25, "3,25", "3.25"},
+    {"FifteenSignificantDigits", "#,#", 123456789.012345, "123.456.789,012345",
+     "123,456,789.012345"},
+};
+
+class WithAllDecimalsTable : public ::testing::TestWithParam<ShownRow> {};
+
+TEST_P(WithAllDecimalsTable, ShowsEveryDecimalOfTheFigure) {
+    const ShownRow& r = GetParam();
+    const std::string pattern = WithAllDecimals(r.pattern);
+    {
+        const ScopedRegional it(RegionalSettings::Italian());
+        EXPECT_EQ(FormatFloat(pattern, r.value), r.italian);
+    }
+    {
+        const ScopedRegional en(RegionalSettings::English());
+        EXPECT_EQ(FormatFloat(pattern, r.value), r.english);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WithAllDecimalsTable, ::testing::ValuesIn(kShown),
+                         [](const auto& info) { return std::string(info.param.fault); });
+
+TEST(WithAllDecimals, LeavesPatternsOfSeveralSectionsAlone) {
+    EXPECT_EQ(WithAllDecimals("#,#;(#,#);zero"), "#,#;(#,#);zero");
+    EXPECT_EQ(WithAllDecimals(""), "");
+}
+
+} // namespace velcaro::text::all_decimals

@@ -33,15 +33,65 @@ TEST_P(MaskTable, TypedTextFillsThePositions) {
     EXPECT_EQ(ApplyMask(GetParam().mask, GetParam().typed), GetParam().text);
 }
 
+// Texts the program writes: placed by position, right-aligned under "!".
 INSTANTIATE_TEST_SUITE_P(
     PieceMask, MaskTable,
-    ::testing::Values(MaskCase{"short_entry_padded_with_blanks", "!99999;1;_", "12", "12   "},
+    ::testing::Values(MaskCase{"short_entry_right_aligned", "!99999;1;_", "12", "   12"},
                       MaskCase{"blank_char_reads_back_as_blank", "!99999;1;_", "0____", "0    "},
-                      MaskCase{"letters_are_refused", "!99999;1;_", "1a2", "12   "},
-                      MaskCase{"excess_digits_dropped", "!99999;1;_", "1234567", "12345"},
-                      MaskCase{"blank_between_digits_kept", "!99999;1;_", "1 2", "1 2  "},
+                      MaskCase{"cost_zero_shows_leading_blanks", "!999999;1;_", "0", "     0"},
+                      MaskCase{"letters_are_skipped", "!99999;1;_", "1a2", "   12"},
+                      MaskCase{"blank_between_digits_kept_in_its_place", "!99999;1;_", "1 2",
+                               "  1 2"},
                       MaskCase{"cleared_entry_is_all_blanks", "!99999;1;_", "", "     "},
+                      MaskCase{"left_aligned_without_the_flag", "99999;1;_", "12", "12   "},
                       MaskCase{"literal_kept", "99-99;1;_", "1234", "12-34"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class TypedMaskTable : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(TypedMaskTable, TypedDigitsStandTogetherAndNoneIsLost) {
+    EXPECT_EQ(ApplyTypedMask(GetParam().mask, GetParam().typed), GetParam().text);
+}
+
+// What the user types: blanks only pad, refused keys are not in the text.
+INSTANTIATE_TEST_SUITE_P(
+    PieceMask, TypedMaskTable,
+    ::testing::Values(
+        MaskCase{"digits_right_aligned", "!99999;1;_", "12", "   12"},
+        MaskCase{"blank_typed_between_digits_not_taken", "!99999;1;_", "1 2", "   12"},
+        MaskCase{"letter_typed_between_digits_not_taken", "!99999;1;_", "2x5", "   25"},
+        MaskCase{"digit_typed_after_the_reset_text", "!99999;1;_", "0    5", "   05"},
+        MaskCase{"digit_typed_into_a_full_box_at_its_end", "!99999;1;_", "   125", "  125"},
+        MaskCase{"sixth_key_refused", "!99999;1;_", "123456", "12345"},
+        MaskCase{"seventh_cost_digit_refused", "!999999;1;_", "1234567", "123456"},
+        MaskCase{"blank_character_pads", "!99999;1;_", "__7__", "    7"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct KeyCase {
+    const char* name;
+    const char* before;
+    const char* after;
+    bool taken;
+};
+
+class MaskKeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(MaskKeyTable, APositionTakesOnlyADigit) {
+    EXPECT_EQ(MaskTakesKey("!99999;1;_", GetParam().before, GetParam().after), GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PieceMask, MaskKeyTable,
+    ::testing::Values(KeyCase{"digit", "   12", "   123", true},
+                      KeyCase{"digit_in_the_middle", "   12", "   132", true},
+                      KeyCase{"letter", "   12", "   12a", false},
+                      KeyCase{"letter_replacing_everything", "   12", "a", false},
+                      KeyCase{"blank", "   12", "   1 2", false},
+                      KeyCase{"blank_character", "   12", "   12_", false},
+                      KeyCase{"digit_into_a_full_box", "12345", "123456", false},
+                      KeyCase{"backspace", "   12", "   1", true},
+                      KeyCase{"everything_deleted", "   12", "", true},
+                      KeyCase{"text_shown_again_unchanged", "0    ", "0    ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Fixture, SpinBoundsApplyOnlyWhenTheyDifferAndNeverMoveTheValue) {

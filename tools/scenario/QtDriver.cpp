@@ -80,21 +80,35 @@ void TypeCharacter(QWidget* target, QChar ch) {
     QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-// Clicked into, everything selected, then the keys (a line break is Enter in a memo).
-void TypeInto(QWidget* target, const std::string& text) {
+// Whether the keys go to `w`: it, or a widget inside it, has the focus.
+bool TakesKeys(const QWidget* w) {
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+// Clicked into, everything selected, then the keys (a line break is Enter in a memo). When
+// the box left refuses to let the focus go (its text refused), the keys are not typed: a
+// user's keys would not reach this box.
+void TypeInto(QWidget* target, const std::string& text, const QWidget* owner) {
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
                       QPoint(target->width() - 4, target->height() / 2));
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    if (!TakesKeys(owner))
+        return;
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     if (text.empty()) {
         QTest::keyClick(target, Qt::Key_Delete);
         return;
     }
     const QString keys = qt::ToQt(text);
-    for (QChar ch : keys) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QChar ch = keys[i];
         if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            if (qobject_cast<QPlainTextEdit*>(target) && ch == QLatin1Char('\r'))
+            // One line break is one Enter, however the script wrote it ("\r", "\n", "\r\n").
+            const bool secondOfPair =
+                ch == QLatin1Char('\n') && i > 0 && keys[i - 1] == QLatin1Char('\r');
+            if (qobject_cast<QPlainTextEdit*>(target) && !secondOfPair)
                 QTest::keyClick(target, Qt::Key_Return);
             continue;
         }
@@ -250,6 +264,22 @@ void QtDriver::Reset() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+std::optional<std::string> QtDriver::KeysElsewhere(ui::Control& c) {
+    Settle();
+    QWidget* window = impl_->host.WindowOf(c.Owner());
+    if (!window || !window->isVisible())
+        return std::nullopt; // a hidden window's focus is where it will be when it shows
+    QWidget* w = window->findChild<QWidget*>(qt::ToQt(c.Name()));
+    QWidget* focused = QApplication::focusWidget();
+    if (w && focused && (focused == w || w->isAncestorOf(focused)))
+        return std::nullopt;
+    if (!focused)
+        return std::string("nessun widget");
+    const QString name = focused->objectName();
+    return qt::FromQt(name.isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                     : name);
+}
+
 void QtDriver::Settle() {
     Impl::Settle();
 }
@@ -268,6 +298,19 @@ void QtDriver::Type(ui::Control& c, const std::string& text) {
         tv->scrollTo(cell);
         Impl::ClickAt(tv->viewport(), tv->visualRect(cell).center());
         Settle();
+        if (!TakesKeys(tv))
+            return;
+        if (text.empty()) {
+            // The cell's editor opened with its key, its text deleted.
+            QTest::keyClick(tv, Qt::Key_F2);
+            Settle();
+            if (QWidget* editor = QApplication::focusWidget(); editor && editor != tv) {
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(editor, Qt::Key_Delete);
+            }
+            Settle();
+            return;
+        }
         for (QChar ch : qt::ToQt(text)) {
             QWidget* focused = QApplication::focusWidget();
             TypeCharacter(focused && (focused == tv || tv->isAncestorOf(focused)) ? focused : tv,
@@ -284,7 +327,7 @@ void QtDriver::Type(ui::Control& c, const std::string& text) {
     }
     if (!qobject_cast<QLineEdit*>(target) && !qobject_cast<QPlainTextEdit*>(target))
         impl_->Stop("non si può scrivere in " + c.Name());
-    TypeInto(target, text);
+    TypeInto(target, text, w);
     Settle();
 }
 
@@ -315,6 +358,10 @@ void QtDriver::Leave(ui::Control& c) {
         if (c.Owner().ActiveControl() == &c)
             c.Owner().FocusControl(nullptr);
     });
+    // Refused (a text its field cannot take): the control keeps the focus, as it would
+    // have kept it from any other control the user went to.
+    if (c.Owner().ActiveControl() == &c && !TakesKeys(w))
+        w->setFocus(Qt::OtherFocusReason);
     Settle();
 }
 
@@ -587,9 +634,9 @@ void QtDriver::FillFindDialog(QWidget* dialog, const ui::FindOptions& o, bool re
             impl_->Stop(std::string("la finestra di ricerca non ha ") + name);
         return w;
     };
-    TypeInto(part("findText"), o.text);
+    TypeInto(part("findText"), o.text, part("findText"));
     if (replace)
-        TypeInto(part("replaceText"), o.replaceWith);
+        TypeInto(part("replaceText"), o.replaceWith, part("replaceText"));
     for (auto [name, wanted] :
          {std::pair{"wholeWord", o.wholeWord}, std::pair{"matchCase", o.matchCase}}) {
         auto* box = static_cast<QAbstractButton*>(part(name));

@@ -79,6 +79,9 @@ public:
     std::optional<std::vector<std::pair<std::string, std::string>>>
     ShownDrawingFigures(ui::Form& f);
     bool FormShown(ui::Form& f);
+    // The widget that takes the keys: the control's own (or one inside it, a radio button of
+    // its group, a cell's editor), nullopt when so; otherwise the name of the one that has it.
+    std::optional<std::string> KeysElsewhere(ui::Control& c);
 
     // Lets pending events and timers run (a list closing, a selection made later).
     void Settle();

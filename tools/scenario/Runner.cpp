@@ -839,8 +839,12 @@ void Runner::Check(const Line& line) {
     if (what == "focus") {
         Control* c = FindControl(arg(2).text);
         Control* active = c->Owner().ActiveControl();
-        if (active == c)
+        // With the real widgets the keys must go where the program says the focus is.
+        const auto elsewhere = s_->qt && active == c ? s_->qt->KeysElsewhere(*c) : std::nullopt;
+        if (active == c && !elsewhere)
             Pass();
+        else if (active == c)
+            Fail(n, "keys to " + c->Name(), "keys to " + *elsewhere);
         else
             Fail(n, "focus on " + c->Name(), active ? active->Name() : std::string("none"));
         return;
