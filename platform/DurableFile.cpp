@@ -173,16 +173,20 @@ fs::path DurableFile::KeepOldFile() const {
     // goes on; only the undoing after a failed folder sync is lost.
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string name = temporary_.string();
-        for (std::size_t i = name.size() - kRandom; i < name.size(); ++i)
-            name[i] = kLetters[pick(random)];
-        if (::link(target_.c_str(), name.c_str()) == 0)
-            return name;
-        if (errno != EEXIST)
-            return {};
+    try {
+        std::random_device random;
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            std::string name = temporary_.string();
+            for (std::size_t i = name.size() - kRandom; i < name.size(); ++i)
+                name[i] = kLetters[pick(random)];
+            if (::link(target_.c_str(), name.c_str()) == 0)
+                return name;
+            if (errno != EEXIST)
+                return {};
+        }
+    } catch (const std::exception&) {
+        // No source of randomness: no second name.
     }
     return {};
 }

@@ -97,7 +97,10 @@ static int fd_matches(int fd) {
 }
 
 static const char* op_name(int op) {
-    return op == OP_WRITE ? "write" : op == OP_FSYNC ? "fsync" : op == OP_CLOSE ? "close" : "rename";
+    return op == OP_WRITE   ? "write"
+           : op == OP_FSYNC ? "fsync"
+           : op == OP_CLOSE ? "close"
+                            : "rename";
 }
 
 /* Counts one operation of kind `op` on a matching file; non-zero when it must fail. */

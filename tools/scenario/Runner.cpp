@@ -948,22 +948,41 @@ void Runner::Check(const Line& line) {
         // An extension: the rows of a query on the database file, columns joined with ";",
         // rows with "|", an empty value for NULL.
         auto db = ProgramConnection();
-        store::Statement query(db->Handle(), arg(2).text);
-        if (!query)
-            Stop(std::string("query non valida: ") + sqlite3_errmsg(db->Handle()));
-        sqlite3_stmt* st = query.get();
+        // Another program holding the file's lock makes SQLite say "busy" after the
+        // connection's wait: the query is tried again, for up to a minute, rather than read
+        // as an empty result or a wrong query.
         std::string got;
-        bool firstRow = true;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            if (!firstRow)
-                got += '|';
-            firstRow = false;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                if (c)
-                    got += ';';
-                if (const unsigned char* t = sqlite3_column_text(st, c))
-                    got += reinterpret_cast<const char*>(t);
+        int rc = SQLITE_BUSY;
+        for (int attempt = 0; attempt < 20 && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+             ++attempt) {
+            got.clear();
+            store::Statement query(db->Handle(), arg(2).text);
+            if (!query) {
+                rc = sqlite3_errcode(db->Handle());
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    continue;
+                Stop(std::string("query non valida: ") + sqlite3_errmsg(db->Handle()));
             }
+            sqlite3_stmt* st = query.get();
+            bool firstRow = true;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                if (!firstRow)
+                    got += '|';
+                firstRow = false;
+                for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                    if (c)
+                        got += ';';
+                    if (const unsigned char* t = sqlite3_column_text(st, c))
+                        got += reinterpret_cast<const char*>(t);
+                }
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            Fail(n, "the rows of the query",
+                 rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+                     ? std::string("the database locked by another program")
+                     : std::string(sqlite3_errstr(rc)));
+            return;
         }
         if (arg(3).text != "=")
             Stop("'expect query' vuole '='");
