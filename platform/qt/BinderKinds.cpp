@@ -304,26 +304,30 @@ public:
             le->setValidator(new MaskKeys(model, le));
             rightAligned = model.EditMask().find('!') != std::string::npos;
         }
-        QObject::connect(
-            le, &QLineEdit::textEdited, &b, [&b, &e, rightAligned](const QString& text) {
-                if (Syncing(b))
-                    return;
-                auto* edit = static_cast<QLineEdit*>(e.widget.data());
-                auto* model = static_cast<ui::Edit*>(e.control);
-                const std::string typed = FromQt(text);
-                const int cursor = edit->cursorPosition();
-                Typing(b, e, [model, &typed] { model->UserType(typed); });
-                // The model may have refused or reshaped what was typed (a mask
-                // fills its positions): the box shows its text, the cursor where
-                // the key left it, counted from the right in a right-aligned box.
-                Sync(b, e);
-                if (!e.widget || edit->text() == text)
-                    return;
-                const int size = static_cast<int>(edit->text().size());
-                const int at =
-                    rightAligned ? size - (static_cast<int>(text.size()) - cursor) : cursor;
-                edit->setCursorPosition(std::clamp(at, 0, size));
-            });
+        QObject::connect(le, &QLineEdit::textEdited, &b,
+                         [&b, &e, rightAligned](const QString& text) {
+                             if (Syncing(b))
+                                 return;
+                             auto* edit = static_cast<QLineEdit*>(e.widget.data());
+                             auto* model = static_cast<ui::Edit*>(e.control);
+                             const std::string typed = FromQt(text);
+                             const int cursor = edit->cursorPosition();
+                             Typing(b, e, [model, &typed] { model->UserType(typed); });
+                             // The model may have refused or reshaped what was typed (a mask
+                             // fills its positions): the box shows its text, the cursor where
+                             // the key left it, counted from the right in a right-aligned box.
+                             Sync(b, e);
+                             if (!e.widget || edit->text() == text)
+                                 return;
+                             // Right-aligned, the caret stays before the characters typed after it;
+                             // the blanks there only padded the box.
+                             const int size = static_cast<int>(edit->text().size());
+                             int after = 0;
+                             for (const QChar ch : text.mid(cursor))
+                                 after += ch != QLatin1Char(' ') && ch != QLatin1Char('_');
+                             const int at = rightAligned ? size - after : cursor;
+                             edit->setCursorPosition(std::clamp(at, 0, size));
+                         });
     }
     void Show(Binder&, Entry& e) const override {
         auto* le = static_cast<QLineEdit*>(e.widget.data());

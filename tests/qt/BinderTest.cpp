@@ -418,13 +418,31 @@ TEST_F(BinderTest, MaskedEditKeepsThePositionsOfTheMask) {
     EXPECT_TRUE(le->inputMask().isEmpty());
     le->setFocus();
     le->home(false);
+    // Right-aligned ("!"): the digits typed stand together at the right, the caret after them.
     QTest::keyClicks(le, "12");
-    EXPECT_EQ(form.meCodice.Text(), "12   ");
-    EXPECT_EQ(le->text(), QStringLiteral("12   "));
-    EXPECT_EQ(le->cursorPosition(), 2);
+    EXPECT_EQ(form.meCodice.Text(), "   12");
+    EXPECT_EQ(le->text(), QStringLiteral("   12"));
+    EXPECT_EQ(le->cursorPosition(), 5);
+    // A letter and a blank are refused at their key: nothing changes, the caret stays.
+    QTest::keyClick(le, Qt::Key_A);
+    QTest::keyClick(le, Qt::Key_Space);
+    EXPECT_EQ(le->text(), QStringLiteral("   12"));
+    EXPECT_EQ(form.meCodice.Text(), "   12");
+    EXPECT_EQ(le->cursorPosition(), 5);
+    // A digit typed before the others goes where the caret is.
+    le->setCursorPosition(3);
+    QTest::keyClick(le, Qt::Key_5);
+    EXPECT_EQ(le->text(), QStringLiteral("  512"));
+    EXPECT_EQ(le->cursorPosition(), 3);
+    // A full box takes no further digit.
+    QTest::keyClicks(le, "67");
+    EXPECT_EQ(le->text(), QStringLiteral("56712"));
+    QTest::keyClick(le, Qt::Key_8);
+    EXPECT_EQ(le->text(), QStringLiteral("56712"));
+    EXPECT_EQ(form.meCodice.Text(), "56712");
     form.meCodice.SetText("345");
-    EXPECT_EQ(le->text(), QStringLiteral("345  "));
-    EXPECT_EQ(form.meCodice.Text(), "345  ");
+    EXPECT_EQ(le->text(), QStringLiteral("  345"));
+    EXPECT_EQ(form.meCodice.Text(), "  345");
 }
 
 TEST_F(BinderTest, ReadOnlyEditRefusesTyping) {

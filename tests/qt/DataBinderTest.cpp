@@ -193,19 +193,21 @@ TEST_F(DataBinderTest, NavigatorWithAllButtonsUsesTheDefaultHints) {
     EXPECT_FALSE(NavButton("post")->isEnabled()) << "nothing is being edited";
 }
 
-TEST_F(DataBinderTest, DataEditWritesTheFieldAsTyped) {
+TEST_F(DataBinderTest, DataEditWritesTheFieldWholeWhenThePostComes) {
     ShowActive();
     auto* edit = Widget<QLineEdit>(form.dbePortata);
     EXPECT_EQ(edit->text().toStdString(), T().FieldByName("Portata").DisplayText());
+    const std::int32_t before = T().FieldByName("Portata").AsInteger();
     edit->setFocus(Qt::MouseFocusReason);
     edit->selectAll();
     QTest::keyClicks(edit, "99");
-    EXPECT_EQ(T().FieldByName("Portata").AsInteger(), 99);
+    EXPECT_EQ(T().FieldByName("Portata").AsInteger(), before) << "written key by key";
     EXPECT_EQ(T().State(), store::DataSetState::Edit);
     EXPECT_TRUE(NavButton("post")->isEnabled()) << "typing did not start editing";
     EXPECT_EQ(edit->text(), QStringLiteral("99"));
     QTest::mouseClick(NavButton("post"), Qt::LeftButton);
     EXPECT_EQ(T().State(), store::DataSetState::Browse);
+    EXPECT_EQ(T().FieldByName("Portata").AsInteger(), 99);
     EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -298,12 +300,14 @@ TEST_F(DataBinderTest, AnEditingGridTakesTypingIntoTheSelectedCell) {
     QTest::keyClick(grid, Qt::Key_Q);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << "the key opened no editor";
+    const std::string before = T().FieldByName("Descrizione").AsString();
     QTest::keyClicks(editor, "uadro");
     EXPECT_EQ(T().State(), store::DataSetState::Edit) << "typing starts an edit, as in a data edit";
-    EXPECT_EQ(T().FieldByName("Descrizione").AsString(), "quadro");
+    EXPECT_EQ(T().FieldByName("Descrizione").AsString(), before) << "written key by key";
     EXPECT_EQ(T().FieldByName("Codice").AsString(), "IND") << "typed into another record";
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Return); // the cell is left: the field takes its text
     QTest::qWait(20); // the editor closes, then the grid is drawn again
+    EXPECT_EQ(T().FieldByName("Descrizione").AsString(), "quadro");
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("quadro"))
         << "the grid shows the record being edited as typed";
     // The record number takes no typing.

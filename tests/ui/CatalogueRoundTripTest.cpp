@@ -9,6 +9,7 @@
 #include "platform/text/Conversions.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/text/Regional.h"
+#include "tools/scenario/QtDriver.h"
 #include "tools/scenario/Runner.h"
 
 #include <QApplication>
@@ -112,8 +113,8 @@ std::string RoundTripScript(const Catalogue& cat, bool italian, int& records, in
     t.Open();
     std::ostringstream s;
     const std::string w = cat.window;
-    s << "locale " << (italian ? "it" : "en") << "\nstart\nclick MainForm." << cat.opener
-      << "\nnav " << w << ".DBNavigator1 first\n";
+    // Each window opens on the first record of its cursor, as the main window leaves it.
+    s << "locale " << (italian ? "it" : "en") << "\nstart\nclick MainForm." << cat.opener << "\n";
     for (t.First(); !t.Eof(); t.Next()) {
         s << "expect " << w << "." << cat.codeBox << " = "
           << Quoted(t.FieldByName("Codice").AsString()) << "\n";
@@ -145,6 +146,7 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "catalogue_round_trip";
     static char* argv[] = {name, nullptr};
+    QuietOffscreenNotes();
     static QApplication app(argc, argv);
     return app;
 }

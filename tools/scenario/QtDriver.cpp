@@ -270,6 +270,12 @@ std::optional<std::string> QtDriver::KeysElsewhere(ui::Control& c) {
     if (!window || !window->isVisible())
         return std::nullopt; // a hidden window's focus is where it will be when it shows
     QWidget* w = window->findChild<QWidget*>(qt::ToQt(c.Name()));
+    if (!QApplication::focusWidget()) {
+        // No window has the keyboard (the offscreen platform activates none when a modal
+        // window closes): the window comes back as the user would bring it back.
+        Impl::Activate(window);
+        Settle();
+    }
     QWidget* focused = QApplication::focusWidget();
     if (w && focused && (focused == w || w->isAncestorOf(focused)))
         return std::nullopt;
