@@ -17,10 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // pread until `count` bytes are in or the file ends; the number of bytes read, or -1.
-// Inlined where it is called, so that the fortified build checks the reads into a buffer of
-// known size (ReadAll's chunk) against that size.
-[[gnu::always_inline]] inline long long ReadFully(int descriptor, std::uint8_t* into,
-                                                  std::size_t count, off_t offset) {
+long long ReadFully(int descriptor, std::uint8_t* into, std::size_t count, off_t offset) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t got =

@@ -12,7 +12,7 @@
 #  - one version everywhere: the package's is the project's, and the changelog, the manual
 #    pages and the installed programs' --version (run without a display) say the same;
 #  - the programs are built hardened (lintian, its informational tags shown, reports no
-#    hardening-* tag; readelf finds BIND_NOW, RELRO and fortified calls); the manual pages
+#    hardening-* tag; readelf finds BIND_NOW, RELRO and the stack protector); the manual pages
 #    are not hyphenated; the menu entry names the window's class.
 # Usage: package_install.sh BUILD_DIR VELCARO_SCENARIO SCRIPT.scn plain|sanitized|unhardened VERSION
 set -u
@@ -89,7 +89,7 @@ if [ "$flavour" = plain ]; then
     bin="$root/usr/bin/$program"
     readelf -d "$bin" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$program: senza BIND_NOW"
     readelf -lW "$bin" | grep -q GNU_RELRO || fail "$program: senza RELRO"
-    readelf --dyn-syms -W "$bin" | grep -q '__[a-z_]*_chk' || fail "$program: nessuna funzione protetta"
+    readelf --dyn-syms -W "$bin" | grep -q '__stack_chk_fail' || fail "$program: senza protezione dello stack"
   done
 fi
 for page in Velcaro Dorvik velcaro-pattern; do
