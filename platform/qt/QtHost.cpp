@@ -201,6 +201,7 @@ void QtHost::Register(const ui::Form& form, QWidget* window) {
     windows_[&form] = window;
     if (window && !window->property("velcaroKeptOnScreen").toBool()) {
         new ScreenKeeper(*window); // the window's child: goes with it
+        ElideListTexts(*window);
         window->setProperty("velcaroKeptOnScreen", true);
     }
 }
