@@ -1,13 +1,17 @@
 #include "platform/qt/Dress.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QWindow>
 
 #include <algorithm>
@@ -153,6 +157,40 @@ private:
     QLabel& caption_; // the follower is the caption's child: it never outlives it
 };
 } // namespace
+
+namespace {
+// The style of the program with one change: a list's text that does not fit its box ends in
+// an ellipsis.
+class ElidingListStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (element != CE_ComboBoxLabel || !box || !widget) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionComboBox shortened = *box;
+        const QRect text = subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget);
+        shortened.currentText = box->fontMetrics.elidedText(
+            box->currentText, Qt::ElideRight,
+            text.width() - 2 - box->iconSize.width() * !box->currentIcon.isNull());
+        QProxyStyle::drawControl(element, &shortened, painter, widget);
+    }
+};
+} // namespace
+
+void ElideListTexts(QWidget& window) {
+    static QPointer<ElidingListStyle> style;
+    if (!style) {
+        style = new ElidingListStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp); // goes with the application
+    }
+    for (QComboBox* list : window.findChildren<QComboBox*>())
+        if (!list->isEditable() && !list->testAttribute(Qt::WA_SetStyle))
+            list->setStyle(style);
+}
 
 void CaptionFollowsBox(QLabel& caption, QWidget& box) {
     new CaptionFollower(caption, box);

@@ -40,6 +40,10 @@ void KeepOnScreen(QWidget& w);
 // Caption bar with the system menu and the close button only (no minimise or maximise).
 void DialogCaptionButtons(QWidget& w);
 
+// The lists of a window show a text longer than their box shortened with an ellipsis, not cut
+// at the box's edge (the open list shows it whole).
+void ElideListTexts(QWidget& window);
+
 // A caption label (no control of its own) enabled and disabled with the box it names, as a
 // labelled edit's caption is.
 void CaptionFollowsBox(QLabel& caption, QWidget& box);

@@ -116,11 +116,12 @@ protected:
             framed_ = false;
         } else if (event->type() == QEvent::Resize && w->isVisible()) {
             QTimer::singleShot(0, w, [w] { KeepOnScreen(*w); });
-        } else if (event->type() == QEvent::Move && w->isVisible() && !framed_ &&
-                   w->windowHandle() && !w->windowHandle()->frameMargins().isNull()) {
-            // The window manager has framed the window: its frame is now known, and a frame
-            // that came out larger than the one guessed is brought inside once. Later moves
-            // are the user's.
+        } else if ((event->type() == QEvent::Move || event->type() == QEvent::Paint) &&
+                   w->isVisible() && !framed_ && w->windowHandle() &&
+                   !w->windowHandle()->frameMargins().isNull()) {
+            // The window manager has framed the window (it is moved there, or painted once
+            // mapped): its frame is now known, and a frame that came out larger than the one
+            // guessed is brought inside once. Later moves are the user's.
             framed_ = true;
             QTimer::singleShot(0, w, [w] { KeepOnScreen(*w); });
         }
@@ -203,6 +204,7 @@ void QtHost::Register(const ui::Form& form, QWidget* window) {
     windows_[&form] = window;
     if (window && !window->property("velcaroKeptOnScreen").toBool()) {
         new ScreenKeeper(*window); // the window's child: goes with it
+        ElideListTexts(*window);
         window->setProperty("velcaroKeptOnScreen", true);
     }
 }
