@@ -3,8 +3,12 @@
 // origin until every box edge sits on such a combination. The combinations up to the longer
 // side, ascending, are the raster X; a sub-rectangle is a pair of indices into X.
 //
-// Four stages (and a fifth on small rectangles, CloseTheGap), each stopping as soon as the
-// upper bound is reached:
+// Solve first reduces the instance to its smallest equivalent (Reduce.h), bounds it over a
+// sample of equivalent instances (BestBound), solves that (SolveReduced, remembered in a
+// process-wide cache) and carries the pattern back to the caller's sizes.
+//
+// Four stages (and a fifth on small rectangles, CloseTheGap, tried briefly after stage 2 and
+// again at the end), each stopping as soon as the upper bound is reached:
 //  1. the best one-orientation grid;
 //  2. the exact best guillotine pattern, by dynamic programming over X × X (cuts at
 //     combinations; a cut past the middle is never better than its mirror);
