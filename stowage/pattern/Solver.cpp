@@ -110,6 +110,10 @@ struct Block {
     int dx, dy; // lower-left corner, as offsets in mm within the parent
 };
 
+// The best bound of the equivalence class of X × Y with the box l × w (l >= w), over a few
+// equivalent instances: sharper than a sub-rectangle's own area and Barnes bounds.
+int ClassBound(int X, int Y, int l, int w);
+
 class Search {
 public:
     Search(std::vector<int> X, int nL, int nW, int l, int w)
@@ -122,6 +126,7 @@ public:
         ub_.resize(cells);
         g_.resize(cells);
         gStep_.resize(cells);
+        sharpened_.assign(cells, 0);
         for (int level = 0; level < kLevels; ++level) {
             val_[level].assign(cells, -1);
             step_[level].resize(cells);
@@ -133,9 +138,29 @@ public:
 
     int Bound(int i, int j) const { return ub_[Cell(i, j, nW_)]; }
 
+    // A sharper bound proven for X[i] × X[j] elsewhere (an equivalent instance's, or the
+    // exhaustive search's): every stage then stops as soon as it is reached, instead of
+    // searching on for a count that cannot be.
+    void Tighten(int i, int j, int bound) {
+        int& ub = ub_[Cell(i, j, nW_)];
+        ub = std::min(ub, bound);
+    }
+
+    // The first time a sub-rectangle below its bound is searched, its bound is sharpened by
+    // its equivalence class: a piece that reaches it stops there, and its bound prunes more.
+    void Sharpen(int i, int j) {
+        const std::size_t c = Cell(i, j, nW_);
+        if (sharpened_[c] || g_[c] >= ub_[c])
+            return;
+        sharpened_[c] = 1;
+        ub_[c] = std::min(ub_[c], ClassBound(X_[i], X_[j], l_, w_));
+    }
+
     // Best count found for X[i] × X[j] with `level` nested five-block partitions.
     int Value(int i, int j, int level) {
         const std::size_t c = Cell(i, j, nW_);
+        if (level > 0)
+            Sharpen(i, j);
         if (level == 0 || g_[c] == ub_[c])
             return g_[c];
         int& memo = val_[level - 1][c];
@@ -323,6 +348,7 @@ private:
     std::vector<int> ub_;
     std::vector<int> g_;
     std::vector<Step> gStep_;
+    std::vector<char> sharpened_;
     std::array<std::vector<int>, kLevels> val_;
     std::array<std::vector<Step>, kLevels> step_;
 };
@@ -423,6 +449,7 @@ public:
         const bool rectangle = p.i == p.I;
         Entry e;
         if (rectangle) {
+            s_.Sharpen(p.I, p.J);
             const auto [known, level] = s_.Known(p.I, p.J);
             e = {known, Move::Known, level, 0};
         }
@@ -648,7 +675,7 @@ constexpr std::int64_t kDenominatorsTried = 40;
 // canonical frame, long box side first). Every equivalent instance has the same optimum, so
 // each of their bounds holds; they differ because the rectangle and box change in different
 // proportions.
-Bound BestBound(const detail::Equivalence& e) {
+Bound BestBound(const detail::Equivalence& e, int equivalentsTried = kEquivalentsTried) {
     const Instance& r = e.reduced;
     const bool straight = r.l <= r.L && r.w <= r.W;
     const bool turned = r.w <= r.L && r.l <= r.W;
@@ -670,12 +697,12 @@ Bound BestBound(const detail::Equivalence& e) {
     if (!e.exact)
         return best;
     int tried = 0;
-    for (std::int64_t q = r.w; q < r.w + kDenominatorsTried && tried < kEquivalentsTried; ++q) {
+    for (std::int64_t q = r.w; q < r.w + kDenominatorsTried && tried < equivalentsTried; ++q) {
         // p/q strictly inside (lo, hi); an unbounded class is sampled up to three times its
         // lower end.
         const std::int64_t first = e.lo.num * q / e.lo.den + 1;
         const std::int64_t last = e.hi.den == 0 ? first + 2 * q : (e.hi.num * q - 1) / e.hi.den;
-        for (std::int64_t p = first; p <= last && tried < kEquivalentsTried; ++p) {
+        for (std::int64_t p = first; p <= last && tried < equivalentsTried; ++p) {
             if (std::gcd(p, q) != 1 || (p == r.l && q == r.w))
                 continue;
             ++tried;
@@ -686,6 +713,13 @@ Bound BestBound(const detail::Equivalence& e) {
         }
     }
     return best;
+}
+
+// Sub-rectangles are many: a smaller sample of their equivalent instances.
+constexpr int kSubEquivalentsTried = 40;
+
+int ClassBound(int X, int Y, int l, int w) {
+    return BestBound(detail::Reduce(X, Y, l, w), kSubEquivalentsTried).value;
 }
 
 // Solves the reduced instance of e, in its canonical frame.
@@ -711,7 +745,9 @@ Result SolveReduced(const detail::Equivalence& e) {
             // On a small rectangle the cell-by-cell search settles most gaps at once: it finds
             // the bound's count, or proves it out of reach, before the partitions are tried.
             const int before = r.upperBound;
+            search.Tighten(top, right, r.upperBound);
             CloseTheGap(Ln, Wn, l, w, kFirstFillNodes, r);
+            search.Tighten(top, right, r.upperBound);
             const auto found = [&r] { return static_cast<int>(r.placements.size()); };
             int level = 0;
             int best = search.Guillotine(top, right);
