@@ -596,13 +596,26 @@ private:
             return rect;
         const std::int64_t area =
             std::int64_t{X_[q.I]} * X_[q.j] + std::int64_t{X_[q.i]} * (X_[q.J] - X_[q.j]);
-        return static_cast<int>(std::min<std::int64_t>(rect, area / (std::int64_t{l_} * w_)));
+        return static_cast<int>(std::min<std::int64_t>(rect, BoxesInArea(area)));
+    }
+
+    // area / (l·w), by the reciprocal and a correction (a division per cut is much of a cut's
+    // cost): exact, as the correction moves the quotient to the one integer that fits.
+    std::int64_t BoxesInArea(std::int64_t area) const {
+        auto q = static_cast<std::int64_t>(static_cast<double>(area) * inverseBox_);
+        while (q > 0 && q * box_ > area)
+            --q;
+        while ((q + 1) * box_ <= area)
+            ++q;
+        return q;
     }
 
     Search& s_;
     const std::vector<int>& X_;
     int l_;
     int w_;
+    std::int64_t box_ = std::int64_t{l_} * w_;
+    double inverseBox_ = 1.0 / static_cast<double>(box_);
     std::int64_t budget_ = kLBudget;
     FlatMap<Entry> memo_;
 };
