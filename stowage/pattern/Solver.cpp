@@ -688,7 +688,8 @@ constexpr std::int64_t kDenominatorsTried = 40;
 // canonical frame, long box side first). Every equivalent instance has the same optimum, so
 // each of their bounds holds; they differ because the rectangle and box change in different
 // proportions.
-Bound BestBound(const detail::Equivalence& e, int equivalentsTried = kEquivalentsTried) {
+Bound BestBound(const detail::Equivalence& e, int equivalentsTried = kEquivalentsTried,
+                std::int64_t denominatorsTried = kDenominatorsTried) {
     const Instance& r = e.reduced;
     const bool straight = r.l <= r.L && r.w <= r.W;
     const bool turned = r.w <= r.L && r.l <= r.W;
@@ -710,7 +711,7 @@ Bound BestBound(const detail::Equivalence& e, int equivalentsTried = kEquivalent
     if (!e.exact)
         return best;
     int tried = 0;
-    for (std::int64_t q = r.w; q < r.w + kDenominatorsTried && tried < equivalentsTried; ++q) {
+    for (std::int64_t q = r.w; q < r.w + denominatorsTried && tried < equivalentsTried; ++q) {
         // p/q strictly inside (lo, hi); an unbounded class is sampled up to three times its
         // lower end.
         const std::int64_t first = e.lo.num * q / e.lo.den + 1;
@@ -727,6 +728,11 @@ Bound BestBound(const detail::Equivalence& e, int equivalentsTried = kEquivalent
     }
     return best;
 }
+
+// When the guillotine stage stops below the bound, the costly stages follow: a wider sample
+// of equivalent instances first (a fraction of a millisecond), whose bound may end them early.
+constexpr int kWiderEquivalentsTried = 600;
+constexpr std::int64_t kWiderDenominatorsTried = 120;
 
 // Sub-rectangles are many: a smaller sample of their equivalent instances.
 constexpr int kSubEquivalentsTried = 40;
@@ -755,6 +761,14 @@ Result SolveReduced(const detail::Equivalence& e) {
             const int right = static_cast<int>(nW - 1);
             Search search(std::move(X), static_cast<int>(nL), static_cast<int>(nW), l, w);
             search.Emit(top, right, 0, 0, 0, r.placements);
+            if (search.Guillotine(top, right) < r.upperBound) {
+                const Bound wider = BestBound(e, kWiderEquivalentsTried, kWiderDenominatorsTried);
+                if (wider.value < r.upperBound) {
+                    r.upperBound = wider.value;
+                    r.proof = wider.proof;
+                    r.boundInstance = wider.on;
+                }
+            }
             // On a small rectangle the cell-by-cell search settles most gaps at once: it finds
             // the bound's count, or proves it out of reach, before the partitions are tried.
             const int before = r.upperBound;
