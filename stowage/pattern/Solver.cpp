@@ -5,7 +5,9 @@
 //
 // Solve first reduces the instance to its smallest equivalent (Reduce.h), bounds it over a
 // sample of equivalent instances (BestBound), solves that (SolveReduced, remembered in a
-// process-wide cache) and carries the pattern back to the caller's sizes.
+// process-wide cache) and carries the pattern back to the caller's sizes. The bounds of
+// equivalent instances also work inside the search: the whole rectangle's stops every stage,
+// and a sub-rectangle searched below its own bound gets its class's (Search::Sharpen).
 //
 // Four stages (and a fifth on small rectangles, CloseTheGap, tried briefly after stage 2 and
 // again at the end), each stopping as soon as the upper bound is reached:
