@@ -3,8 +3,14 @@
 // origin until every box edge sits on such a combination. The combinations up to the longer
 // side, ascending, are the raster X; a sub-rectangle is a pair of indices into X.
 //
-// Four stages (and a fifth on small rectangles, CloseTheGap), each stopping as soon as the
-// upper bound is reached:
+// Solve first reduces the instance to its smallest equivalent (Reduce.h), bounds it over a
+// sample of equivalent instances (BestBound), solves that (SolveReduced, remembered in a
+// process-wide cache) and carries the pattern back to the caller's sizes. The bounds of
+// equivalent instances also work inside the search: the whole rectangle's stops every stage,
+// and a sub-rectangle searched below its own bound gets its class's (Search::Sharpen).
+//
+// Four stages (and a fifth on small rectangles, CloseTheGap, tried briefly after stage 2 and
+// again at the end), each stopping as soon as the upper bound is reached:
 //  1. the best one-orientation grid;
 //  2. the exact best guillotine pattern, by dynamic programming over X × X (cuts at
 //     combinations; a cut past the middle is never better than its mirror);
@@ -106,6 +112,10 @@ struct Block {
     int dx, dy; // lower-left corner, as offsets in mm within the parent
 };
 
+// The best bound of the equivalence class of X × Y with the box l × w (l >= w), over a few
+// equivalent instances: sharper than a sub-rectangle's own area and Barnes bounds.
+int ClassBound(int X, int Y, int l, int w);
+
 class Search {
 public:
     Search(std::vector<int> X, int nL, int nW, int l, int w)
@@ -118,6 +128,7 @@ public:
         ub_.resize(cells);
         g_.resize(cells);
         gStep_.resize(cells);
+        sharpened_.assign(cells, 0);
         for (int level = 0; level < kLevels; ++level) {
             val_[level].assign(cells, -1);
             step_[level].resize(cells);
@@ -129,9 +140,29 @@ public:
 
     int Bound(int i, int j) const { return ub_[Cell(i, j, nW_)]; }
 
+    // A sharper bound proven for X[i] × X[j] elsewhere (an equivalent instance's, or the
+    // exhaustive search's): every stage then stops as soon as it is reached, instead of
+    // searching on for a count that cannot be.
+    void Tighten(int i, int j, int bound) {
+        int& ub = ub_[Cell(i, j, nW_)];
+        ub = std::min(ub, bound);
+    }
+
+    // The first time a sub-rectangle below its bound is searched, its bound is sharpened by
+    // its equivalence class: a piece that reaches it stops there, and its bound prunes more.
+    void Sharpen(int i, int j) {
+        const std::size_t c = Cell(i, j, nW_);
+        if (sharpened_[c] || g_[c] >= ub_[c])
+            return;
+        sharpened_[c] = 1;
+        ub_[c] = std::min(ub_[c], ClassBound(X_[i], X_[j], l_, w_));
+    }
+
     // Best count found for X[i] × X[j] with `level` nested five-block partitions.
     int Value(int i, int j, int level) {
         const std::size_t c = Cell(i, j, nW_);
+        if (level > 0)
+            Sharpen(i, j);
         if (level == 0 || g_[c] == ub_[c])
             return g_[c];
         int& memo = val_[level - 1][c];
@@ -319,6 +350,7 @@ private:
     std::vector<int> ub_;
     std::vector<int> g_;
     std::vector<Step> gStep_;
+    std::vector<char> sharpened_;
     std::array<std::vector<int>, kLevels> val_;
     std::array<std::vector<Step>, kLevels> step_;
 };
@@ -419,6 +451,7 @@ public:
         const bool rectangle = p.i == p.I;
         Entry e;
         if (rectangle) {
+            s_.Sharpen(p.I, p.J);
             const auto [known, level] = s_.Known(p.I, p.J);
             e = {known, Move::Known, level, 0};
         }
@@ -565,13 +598,26 @@ private:
             return rect;
         const std::int64_t area =
             std::int64_t{X_[q.I]} * X_[q.j] + std::int64_t{X_[q.i]} * (X_[q.J] - X_[q.j]);
-        return static_cast<int>(std::min<std::int64_t>(rect, area / (std::int64_t{l_} * w_)));
+        return static_cast<int>(std::min<std::int64_t>(rect, BoxesInArea(area)));
+    }
+
+    // area / (l·w), by the reciprocal and a correction (a division per cut is much of a cut's
+    // cost): exact, as the correction moves the quotient to the one integer that fits.
+    std::int64_t BoxesInArea(std::int64_t area) const {
+        auto q = static_cast<std::int64_t>(static_cast<double>(area) * inverseBox_);
+        while (q > 0 && q * box_ > area)
+            --q;
+        while ((q + 1) * box_ <= area)
+            ++q;
+        return q;
     }
 
     Search& s_;
     const std::vector<int>& X_;
     int l_;
     int w_;
+    std::int64_t box_ = std::int64_t{l_} * w_;
+    double inverseBox_ = 1.0 / static_cast<double>(box_);
     std::int64_t budget_ = kLBudget;
     FlatMap<Entry> memo_;
 };
@@ -644,7 +690,8 @@ constexpr std::int64_t kDenominatorsTried = 40;
 // canonical frame, long box side first). Every equivalent instance has the same optimum, so
 // each of their bounds holds; they differ because the rectangle and box change in different
 // proportions.
-Bound BestBound(const detail::Equivalence& e) {
+Bound BestBound(const detail::Equivalence& e, int equivalentsTried = kEquivalentsTried,
+                std::int64_t denominatorsTried = kDenominatorsTried) {
     const Instance& r = e.reduced;
     const bool straight = r.l <= r.L && r.w <= r.W;
     const bool turned = r.w <= r.L && r.l <= r.W;
@@ -666,12 +713,12 @@ Bound BestBound(const detail::Equivalence& e) {
     if (!e.exact)
         return best;
     int tried = 0;
-    for (std::int64_t q = r.w; q < r.w + kDenominatorsTried && tried < kEquivalentsTried; ++q) {
+    for (std::int64_t q = r.w; q < r.w + denominatorsTried && tried < equivalentsTried; ++q) {
         // p/q strictly inside (lo, hi); an unbounded class is sampled up to three times its
         // lower end.
         const std::int64_t first = e.lo.num * q / e.lo.den + 1;
         const std::int64_t last = e.hi.den == 0 ? first + 2 * q : (e.hi.num * q - 1) / e.hi.den;
-        for (std::int64_t p = first; p <= last && tried < kEquivalentsTried; ++p) {
+        for (std::int64_t p = first; p <= last && tried < equivalentsTried; ++p) {
             if (std::gcd(p, q) != 1 || (p == r.l && q == r.w))
                 continue;
             ++tried;
@@ -682,6 +729,18 @@ Bound BestBound(const detail::Equivalence& e) {
         }
     }
     return best;
+}
+
+// When the guillotine stage stops below the bound, the costly stages follow: a wider sample
+// of equivalent instances first (a fraction of a millisecond), whose bound may end them early.
+constexpr int kWiderEquivalentsTried = 600;
+constexpr std::int64_t kWiderDenominatorsTried = 120;
+
+// Sub-rectangles are many: a smaller sample of their equivalent instances.
+constexpr int kSubEquivalentsTried = 40;
+
+int ClassBound(int X, int Y, int l, int w) {
+    return BestBound(detail::Reduce(X, Y, l, w), kSubEquivalentsTried).value;
 }
 
 // Solves the reduced instance of e, in its canonical frame.
@@ -704,10 +763,20 @@ Result SolveReduced(const detail::Equivalence& e) {
             const int right = static_cast<int>(nW - 1);
             Search search(std::move(X), static_cast<int>(nL), static_cast<int>(nW), l, w);
             search.Emit(top, right, 0, 0, 0, r.placements);
+            if (search.Guillotine(top, right) < r.upperBound) {
+                const Bound wider = BestBound(e, kWiderEquivalentsTried, kWiderDenominatorsTried);
+                if (wider.value < r.upperBound) {
+                    r.upperBound = wider.value;
+                    r.proof = wider.proof;
+                    r.boundInstance = wider.on;
+                }
+            }
             // On a small rectangle the cell-by-cell search settles most gaps at once: it finds
             // the bound's count, or proves it out of reach, before the partitions are tried.
             const int before = r.upperBound;
+            search.Tighten(top, right, r.upperBound);
             CloseTheGap(Ln, Wn, l, w, kFirstFillNodes, r);
+            search.Tighten(top, right, r.upperBound);
             const auto found = [&r] { return static_cast<int>(r.placements.size()); };
             int level = 0;
             int best = search.Guillotine(top, right);

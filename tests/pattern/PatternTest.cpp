@@ -224,6 +224,29 @@ TEST(PatternLiterature, HardInstancesReachTheirOptimum) {
     }
 }
 
+// Instances whose optimum the search reached only once the bounds of equivalent instances
+// worked inside it (before, the step budgets ran out one or two boxes short): each count is
+// proven by a bound, so it is the optimum.
+const Known kReachedWithClassBounds[] = {
+    {3294, 2893, 725, 239, 52},   {1022, 986, 205, 67, 70},   {2580, 1802, 266, 185, 92},
+    {13600, 2480, 450, 250, 296}, {2882, 1455, 545, 162, 45},
+};
+
+TEST(PatternLiterature, SharperBoundsInsideTheSearchReachTheOptimum) {
+    for (const Known& c : kReachedWithClassBounds) {
+        // The last takes about 0.1 s without sanitizers.
+        if (kSanitized && c.L == 2882)
+            continue;
+        SCOPED_TRACE(std::to_string(c.L) + "x" + std::to_string(c.W) + " / " + std::to_string(c.l) +
+                     "x" + std::to_string(c.w));
+        const Result r = Solve(c.L, c.W, c.l, c.w);
+        EXPECT_EQ(r.count, c.optimum);
+        EXPECT_EQ(r.upperBound, c.optimum);
+        EXPECT_TRUE(r.provenOptimal);
+        EXPECT_TRUE(IsValidPattern(c.L, c.W, c.l, c.w, r));
+    }
+}
+
 struct Reduction {
     Instance given;
     Instance reduced;
