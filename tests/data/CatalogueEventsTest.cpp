@@ -248,14 +248,22 @@ TEST(CatalogueValues, AnEmptyRequiredFieldKeepsTheStoresMessage) {
     EXPECT_EQ(dm.tbPallet.State(), store::DataSetState::Insert);
 }
 
-TEST(CatalogueValues, ZeroThicknessAndUsefulEqualToOuterAreAccepted) {
+// "Calcola" refuses a separator without thickness ("Manca lo SPESSORE del Tramezzo"): the
+// catalogue does not take one; a useful size equal to the outer one is a size like any other.
+TEST(CatalogueValues, ZeroThicknessRefusedUsefulEqualToOuterAccepted) {
     TestProgramDir p;
     TdmModuloDati dm(p.Dir());
     dm.OpenCursors();
     dm.tbSeparatori.First();
     dm.tbSeparatori.Edit();
     dm.tbSeparatoriSpessore->SetAsFloat(0);
-    EXPECT_NO_THROW(dm.tbSeparatori.Post());
+    try {
+        dm.tbSeparatori.Post();
+        ADD_FAILURE() << "a separator without thickness was written";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Il valore di 'Spessore' deve essere maggiore di zero.");
+    }
+    dm.tbSeparatori.Cancel();
     dm.tbContenitori.First();
     dm.tbContenitori.Edit();
     dm.tbContenitoriLarghezzaUtile->SetAsFloat(dm.tbContenitoriLarghezza->AsFloat());

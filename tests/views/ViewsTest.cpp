@@ -387,8 +387,9 @@ TEST_F(Views, ClickingIntoAMaskedBoxAndTypingGivesTheNumberTyped) {
     QApplication::processEvents();
     QTest::keyClicks(box, "250");
     QApplication::processEvents();
-    EXPECT_EQ(program.Window<velcaro::analysis::TMainForm>().mePesoManufatto.Text(), "250  ");
-    EXPECT_EQ(box->text(), "250  ");
+    // Right-aligned ("!99999"): the free positions are leading blanks.
+    EXPECT_EQ(program.Window<velcaro::analysis::TMainForm>().mePesoManufatto.Text(), "  250");
+    EXPECT_EQ(box->text(), "  250");
 }
 
 // Nothing clipped or crowded: the open model list shows its longest entry whole, a label
