@@ -477,7 +477,7 @@ struct Table::Impl {
             return true;
         try {
             if (type == FieldType::Float)
-                (void)text::StrToFloat(*s);
+                (void)text::StoredTextToFloat(*s);
             else if (type == FieldType::Boolean)
                 return SameName(text::Trim(*s), "true") || SameName(text::Trim(*s), "false") ||
                        text::Trim(*s).empty();
@@ -997,7 +997,7 @@ Value Table::Impl::Converted(const Field& f, const Value& v) const {
     case FieldType::Float: {
         double d;
         if (const auto* s = std::get_if<std::string>(&v))
-            d = text::StrToFloat(*s);
+            d = text::StoredTextToFloat(*s);
         else
             d = ValueToFloat(v);
         if (!std::isfinite(d))

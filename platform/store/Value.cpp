@@ -33,7 +33,7 @@ double ValueToFloat(const Value& v) {
     if (const auto* d = std::get_if<double>(&v))
         return *d;
     if (const auto* s = std::get_if<std::string>(&v))
-        return s->empty() ? 0.0 : text::StrToFloat(*s);
+        return s->empty() ? 0.0 : text::StoredTextToFloat(*s);
     return 0.0;
 }
 

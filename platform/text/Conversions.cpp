@@ -113,11 +113,12 @@ std::int64_t StrToInt64(std::string_view s) {
     return v;
 }
 
-// The text is checked character by character under the regional decimal separator and
+namespace {
+
+// The text is checked character by character under the given decimal separator and
 // rewritten in the neutral form ("." as the point) that std::from_chars reads; from_chars
 // does not depend on the C locale, unlike strtod.
-bool TryStrToFloat(std::string_view s, double& out) {
-    const std::string& sep = Regional().decimalSeparator;
+bool TryParseFloat(std::string_view s, std::string_view sep, double& out) {
     s = TrimBlanks(s);
     std::string neutral;
     std::size_t i = 0;
@@ -208,6 +209,23 @@ bool TryStrToFloat(std::string_view s, double& out) {
         return false;
     out = value;
     return true;
+}
+
+} // namespace
+
+bool TryStrToFloat(std::string_view s, double& out) {
+    return TryParseFloat(s, Regional().decimalSeparator, out);
+}
+
+bool TryStoredTextToFloat(std::string_view s, double& out) {
+    return TryParseFloat(s, ".", out);
+}
+
+double StoredTextToFloat(std::string_view s) {
+    double v = 0.0;
+    if (!TryStoredTextToFloat(s, v))
+        ThrowNotFloat(s);
+    return v;
 }
 
 double StrToFloat(std::string_view s) {

@@ -18,6 +18,11 @@ std::int64_t StrToInt64(std::string_view s);
 // "'%s' is not a valid floating point value".
 double StrToFloat(std::string_view s);
 bool TryStrToFloat(std::string_view s, double& out);
+// A number kept as text in a file or a database column: the same form with "." as the
+// decimal separator whatever the regional settings are, so that what another tool stored
+// reads the same on every desktop. Throws the same ConversionError as StrToFloat.
+double StoredTextToFloat(std::string_view s);
+bool TryStoredTextToFloat(std::string_view s, double& out);
 
 // A number as the user types it into a box, under the regional settings: what StrToFloat
 // reads, and also the integer digits grouped by three with the thousands separator, as the

@@ -3,6 +3,9 @@
 #include "platform/Error.h"
 #include "platform/text/Regional.h"
 
+#include <cmath>
+#include <string>
+
 namespace velcaro::store::testing {
 namespace {
 
@@ -38,6 +41,43 @@ TEST_F(FieldTest, IntegerReadOfFloatRoundsHalfToEven) {
     };
     for (const auto& r : rows)
         EXPECT_EQ(Stored(r.stored).AsInteger(), r.expected) << r.fault;
+}
+
+// A number another tool kept as text in a float column reads the same on every desktop: the
+// database is a file, and a file never depends on the regional settings.
+TEST_F(FieldTest, TextStoredInAFloatColumnReadsTheSameUnderEveryRegionalSetting) {
+    struct Row {
+        const char* stored;
+        double value; // NaN: not readable as a number
+    } rows[] = {
+        {"2.5", 2.5},  {"1250", 1250},        {"-0.75", -0.75},
+        {"1e3", 1000}, {"2,5", std::nan("")}, {"1.000,5", std::nan("")},
+    };
+    for (const auto& settings : {RegionalSettings::Italian(), RegionalSettings::English()}) {
+        ScopedRegional regional(settings);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.stored);
+            AppendContainer(*t, {"T", "F", "D", 1, 1, 1, 0});
+            db->Exec("UPDATE Contenitori SET Tara = '" + std::string(r.stored) +
+                     "' WHERE Codice = 'T'");
+            t->Refresh();
+            ASSERT_TRUE(t->Locate("Codice", Value{std::string("T")}));
+            Field& tara = t->FieldByName("Tara");
+            if (std::isnan(r.value)) {
+                try {
+                    (void)tara.AsFloat();
+                    ADD_FAILURE() << "read as a number";
+                } catch (const BadValueError& e) {
+                    EXPECT_EQ(std::string(e.what()),
+                              "Valore non valido nella tabella 'Contenitori.DB', record 'T', "
+                              "campo 'Tara': '" +
+                                  std::string(r.stored) + "'.");
+                }
+            } else
+                EXPECT_EQ(tara.AsFloat(), r.value);
+            t->Delete();
+        }
+    }
 }
 
 TEST_F(FieldTest, DisplayTextFollowsTheFormatAndTheRegionalSettings) {
