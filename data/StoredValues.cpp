@@ -79,8 +79,8 @@ void CheckSeparatoreForCalculation(store::Table& record) {
 }
 
 void CheckPalletForCalculation(store::Table& record) {
-    static constexpr const char* whole[] = {"Larghezza", "Lunghezza", "Altezza", "Tara",
-                                            "Portata Massima"};
+    // The tare is a weight in kg, with decimals (2,5 kg): the catalogue's range decides.
+    static constexpr const char* whole[] = {"Larghezza", "Lunghezza", "Altezza", "Portata Massima"};
     CheckWholeNumbers(record, "Pallet", whole);
     CheckRules(record, "Pallet", CheckPallet);
 }

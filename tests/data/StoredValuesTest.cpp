@@ -147,9 +147,10 @@ TEST(StoredValues, BadPalletOrVehicleValueStopsTheStowageNamingCatalogueRecordAn
         {"pallet_huge_length", false, "UPDATE Pallet SET Lunghezza = 1E308",
          "Valore non valido nel catalogo Pallet, record 'PA1', campo 'Lunghezza': 1E308 è "
          "troppo grande."},
-        {"pallet_tare_beyond_32_bits", false, "UPDATE Pallet SET Tara = 3e9",
-         "Valore non valido nel catalogo Pallet, record 'PA1', campo 'Tara': 3000000000 è "
-         "troppo grande."},
+        {"pallet_payload_beyond_32_bits", false, "UPDATE Pallet SET \"Portata Massima\" = 3e9",
+         "Valore non valido nel catalogo Pallet, record 'PA1', campo 'Portata Massima': "
+         "3000000000 è troppo grande."},
+        {"pallet_tare_in_kg_with_decimals", false, "UPDATE Pallet SET Tara = 2.5", ""},
         {"pallet_zero_height", false, "UPDATE Pallet SET Altezza = 0",
          "Valore non valido nel catalogo Pallet, record 'PA1': Il valore di 'Altezza' deve "
          "essere maggiore di zero."},
