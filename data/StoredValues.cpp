@@ -78,4 +78,17 @@ void CheckSeparatoreForCalculation(store::Table& record) {
     CheckRules(record, "Separatori", CheckSeparatore);
 }
 
+void CheckPalletForCalculation(store::Table& record) {
+    // The tare is a weight in kg, with decimals (2,5 kg): the catalogue's range decides.
+    static constexpr const char* whole[] = {"Larghezza", "Lunghezza", "Altezza", "Portata Massima"};
+    CheckWholeNumbers(record, "Pallet", whole);
+    CheckRules(record, "Pallet", CheckPallet);
+}
+
+void CheckAutomezzoForCalculation(store::Table& record) {
+    static constexpr const char* whole[] = {"Lunghezza", "Larghezza", "Altezza"};
+    CheckWholeNumbers(record, "Automezzi", whole);
+    CheckRules(record, "Automezzi", CheckAutomezzo);
+}
+
 } // namespace velcaro::data

@@ -13,5 +13,9 @@ namespace velcaro::data {
 void CheckContenitoreForCalculation(store::Table& record);
 // The separator sheet the calculation uses (a Separatori cursor).
 void CheckSeparatoreForCalculation(store::Table& record);
+// The pallet the stowage uses (a Pallet cursor).
+void CheckPalletForCalculation(store::Table& record);
+// The vehicle the stowage uses (an Automezzi cursor).
+void CheckAutomezzoForCalculation(store::Table& record);
 
 } // namespace velcaro::data

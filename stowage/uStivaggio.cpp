@@ -2,6 +2,7 @@
 
 #include "analysis/uMain.h"
 #include "catalogues/FamilyList.h"
+#include "data/StoredValues.h"
 #include "platform/Cifrel.h"
 #include "platform/Error.h"
 #include "platform/text/Checked.h"
@@ -476,6 +477,19 @@ bool TfStivaggio::PalletMostrato() {
     return false;
 }
 
+bool TfStivaggio::StoredValuesSound() {
+    try {
+        if (dm.tbAutomezzi.Active() && !dm.tbAutomezzi.IsEmpty())
+            data::CheckAutomezzoForCalculation(dm.tbAutomezzi);
+        if (ConPallet() && !dblcbPallet.KeyValue().empty())
+            data::CheckPalletForCalculation(dm.tbPalletAppoggio);
+    } catch (const Error& e) {
+        App().ShowMessage(e.what());
+        return false;
+    }
+    return true;
+}
+
 void TfStivaggio::ChiediDislocazione(TipoAssociazione kind) {
     TfDislocazione& d = Dislocazione();
     SetTag(kind);
@@ -483,16 +497,18 @@ void TfStivaggio::ChiediDislocazione(TipoAssociazione kind) {
 }
 
 void TfStivaggio::bbAssocia_ImballoPalletClick() {
-    if (PalletMostrato())
+    if (PalletMostrato() && StoredValuesSound())
         ChiediDislocazione(kImballoPallet);
 }
 
 void TfStivaggio::bbAssocia_PalletMezzoClick() {
-    if (PalletMostrato())
+    if (PalletMostrato() && StoredValuesSound())
         ChiediDislocazione(kPalletMezzo);
 }
 
 void TfStivaggio::bbCalcoliPalletClick() {
+    if (!StoredValuesSound())
+        return;
     analysis::TMainForm& m = Main();
     // Read whatever the choice: a text that is not a number stops the command here.
     (void)Int(m.eLunghezzaEsterna);
@@ -599,6 +615,8 @@ void TfStivaggio::ScriviTotaliStivaggio(std::int32_t a, std::int32_t b, std::int
 }
 
 void TfStivaggio::bbOKClick() {
+    if (!StoredValuesSound())
+        return;
     analysis::TMainForm& m = Main();
     // A load that the vehicle cannot take is refused before anything is written: the stack
     // above the roof, a pallet loaded over its payload.

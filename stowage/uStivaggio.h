@@ -144,6 +144,10 @@ private:
     void ChiediDislocazione(TipoAssociazione kind);
     // The "Matrice" warning: an association asked with no pallet shown.
     bool PalletMostrato();
+    // The vehicle and the chosen pallet as another program may have written them: a value
+    // the stowage cannot count with is shown, naming catalogue, record and field, and stops
+    // the command before anything is calculated or written.
+    bool StoredValuesSound();
     void ScriviRecordStivaggio();
     void SeguiDisegno();
 

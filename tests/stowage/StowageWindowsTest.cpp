@@ -720,23 +720,21 @@ TEST_F(StowageWindows, CancelAndCloseLeaveTheMainWindowAndTheRecordsAlone) {
 }
 
 TEST_F(StowageWindows, ZeroValuesAreItalianErrorsNamingThem) {
-    // A vehicle of no height takes no stack of containers: OK names the stack and the 0 mm
-    // of the vehicle and writes nothing. (A vehicle of no volume under a stack of no height,
-    // where OK gets to the saturation: tests/scenarios/stow_zero_values.scn.)
+    // A vehicle of no height is refused at "CALCOLA", by its catalogue value, before any
+    // dislocation: nothing is written. (A stack over the roof at OK: the stack tests; the
+    // saturation's vehicle of no volume can no longer be reached from the window.)
     Prepare("Scatola prova", "Mezzo piatto");
-    Dislocate(0, 1);
     Stowage([&] {
         ExpectDialog(DialogKind::Error,
                      "Altezza del Contenitore\rmaggiore del Mezzo di Trasporto.\r"
                      "Correggere i dati prima della simulazione");
         Do([&] { st->bbCalcoliPallet.UserClick(); });
-        Do([&] { st->bbOK.UserClick(); });
         const ui::ShownDialog d = Next();
-        EXPECT_EQ(d.kind, DialogKind::Error);
-        EXPECT_EQ(d.text, "Il carico supera l'altezza del Mezzo di Trasporto:\r"
-                          "1 CONTENITORI impilati da 300 mm = 300 mm,\r"
-                          "oltre i 0 mm del Mezzo.\r"
-                          "Ridurre la Q.tà impilabile prima di confermare.");
+        EXPECT_EQ(d.kind, DialogKind::Message);
+        EXPECT_EQ(d.text, "Valore non valido nel catalogo Automezzi, record 'T0': Il valore di "
+                          "'Altezza' deve essere maggiore di zero.");
+        EXPECT_FALSE(st->bbOK.Enabled());
+        Do([&] { st->bbClose.UserClick(); });
     });
     ExpectNoDialog();
     EXPECT_EQ(main->eNumeroContenitori.Text(), "") << "nothing written";
