@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace velcaro::qt {
 
@@ -97,6 +98,19 @@ bool ScrollWhenLarger(QWidget& w, QSize room) {
     } else {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("velcaroScrolledContent"));
+        // Moved widgets are hidden by their move: those not hidden on purpose are shown again
+        // (the window may be showing already), each where it was.
+        struct Moved {
+            QPointer<QWidget> widget;
+            QRect geometry;
+            bool hidden;
+        };
+        std::vector<Moved> moved;
+        for (QObject* child : w.children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+                moved.push_back(
+                    {widget, widget->geometry(),
+                     widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)});
         if (QLayout* layout = w.layout()) {
             // The layout goes over with the widgets it holds, its size constraint with it.
             content->setLayout(layout);
@@ -104,21 +118,23 @@ bool ScrollWhenLarger(QWidget& w, QSize room) {
             content->setMinimumSize(size); // placed by hand: as large as the window was
         }
         content->resize(size);
-        for (QObject* child : w.children()) {
-            auto* widget = qobject_cast<QWidget*>(child);
-            if (!widget || widget->isWindow() || widget == content)
+        for (const Moved& m : moved) {
+            if (!m.widget)
                 continue;
-            const QRect geometry = widget->geometry();
-            const bool hidden = widget->isHidden();
-            widget->setParent(content);
-            widget->setGeometry(geometry);
-            widget->setHidden(hidden);
+            if (m.widget->parentWidget() != content) {
+                m.widget->setParent(content);
+                m.widget->setGeometry(m.geometry);
+            }
+            if (!m.hidden)
+                m.widget->show();
         }
         scroll->setWidget(content);
         auto* outer = new QVBoxLayout(&w);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(scroll);
     }
+    scroll->widget()->show();
+    scroll->show();
     // Moving widgets may have put them at the end of the focus chain: the old order again.
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
