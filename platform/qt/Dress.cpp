@@ -143,7 +143,14 @@ bool ScrollWhenLarger(QWidget& w, QSize room) {
     w.setMinimumSize(std::min(room.width(), 120), std::min(room.height(), 80));
     const QSize largest = QSize(size.width() + bar, size.height() + bar);
     w.setMaximumSize(largest);
-    w.resize(size.boundedTo(room));
+    // Room for the bar that a scrolling direction adds across the other, so that only the
+    // direction that does not fit scrolls.
+    QSize target = size;
+    if (size.height() > room.height())
+        target.rwidth() += bar;
+    if (size.width() > room.width())
+        target.rheight() += bar;
+    w.resize(target.boundedTo(room));
     w.setProperty(kScrolls, true);
     return true;
 }
