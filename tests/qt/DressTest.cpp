@@ -173,56 +173,62 @@ const ScrollCase kScrollCases[] = {
 
 TEST(ScrollWhenLarger, AWindowLargerThanTheRoomScrollsAndKeepsItsWidgets) {
     const QSize room(300, 200);
-    for (const ScrollCase& c : kScrollCases) {
-        SCOPED_TRACE(c.kind);
-        Built built = c.build();
-        QWidget& w = *built.window;
-        const QStringList tabOrder = TabOrder(w);
-        ASSERT_EQ(tabOrder, (QStringList{"c", "a", "b", "ok", "cancel"}));
-        ASSERT_TRUE(ScrollWhenLarger(w, room));
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-
-        EXPECT_LE(w.width(), room.width());
-        EXPECT_LE(w.height(), room.height());
-        EXPECT_EQ(TabOrder(w), tabOrder);
-        auto* scroll = w.findChild<QScrollArea*>();
-        ASSERT_NE(scroll, nullptr);
-        for (const char* name : {"a", "b", "c", "ok", "cancel"}) {
-            auto* widget = w.findChild<QWidget*>(name);
-            ASSERT_NE(widget, nullptr) << name;
-            EXPECT_EQ(widget->window(), &w) << name;
-            EXPECT_TRUE(scroll->widget()->isAncestorOf(widget)) << name;
-            EXPECT_TRUE(widget->isVisible()) << name;
-        }
-        // The content keeps its size: the fields as wide as they were, reached by scrolling.
-        EXPECT_GE(scroll->widget()->width(), 470);
-        EXPECT_GE(scroll->widget()->height(), 390);
-        EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
-        EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
-        // Focusing a field out of sight brings it into view.
-        auto* cancel = w.findChild<QPushButton*>("cancel");
-        cancel->setFocus();
-        QApplication::processEvents();
-        scroll->ensureWidgetVisible(cancel);
-        EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
-        // Asked again, it scrolls already.
-        EXPECT_FALSE(ScrollWhenLarger(w, room));
-        EXPECT_EQ(w.findChildren<QScrollArea*>().size(), 1);
-
-        if (built.dialog) {
-            w.findChild<QLineEdit*>("a")->setFocus(); // Cancel, focused, was the default
-            EXPECT_TRUE(w.findChild<QPushButton*>("ok")->isDefault());
-            QTest::keyClick(w.findChild<QLineEdit*>("a"), Qt::Key_Return);
-            EXPECT_EQ(built.dialog->result(), QDialog::Accepted) << "the default button";
-            built.dialog->setResult(0);
+    // Before it shows, or as it shows (the host wraps it in its Show event: moved widgets
+    // hidden by the move must come back).
+    for (const bool whileShown : {false, true})
+        for (const ScrollCase& c : kScrollCases) {
+            SCOPED_TRACE(c.kind);
+            SCOPED_TRACE(whileShown ? "while shown" : "before shown");
+            Built built = c.build();
+            QWidget& w = *built.window;
+            const QStringList tabOrder = TabOrder(w);
+            ASSERT_EQ(tabOrder, (QStringList{"c", "a", "b", "ok", "cancel"}));
+            if (whileShown)
+                w.show();
+            ASSERT_TRUE(ScrollWhenLarger(w, room));
             w.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-            QTest::keyClick(w.findChild<QLineEdit*>("a"), Qt::Key_Escape);
-            EXPECT_EQ(built.dialog->result(), QDialog::Rejected) << "Esc";
-            EXPECT_FALSE(w.isVisible());
+
+            EXPECT_LE(w.width(), room.width());
+            EXPECT_LE(w.height(), room.height());
+            EXPECT_EQ(TabOrder(w), tabOrder);
+            auto* scroll = w.findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            for (const char* name : {"a", "b", "c", "ok", "cancel"}) {
+                auto* widget = w.findChild<QWidget*>(name);
+                ASSERT_NE(widget, nullptr) << name;
+                EXPECT_EQ(widget->window(), &w) << name;
+                EXPECT_TRUE(scroll->widget()->isAncestorOf(widget)) << name;
+                EXPECT_TRUE(widget->isVisible()) << name;
+            }
+            // The content keeps its size: the fields as wide as they were, reached by scrolling.
+            EXPECT_GE(scroll->widget()->width(), 470);
+            EXPECT_GE(scroll->widget()->height(), 390);
+            EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+            EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+            // Focusing a field out of sight brings it into view.
+            auto* cancel = w.findChild<QPushButton*>("cancel");
+            cancel->setFocus();
+            QApplication::processEvents();
+            scroll->ensureWidgetVisible(cancel);
+            EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+            // Asked again, it scrolls already.
+            EXPECT_FALSE(ScrollWhenLarger(w, room));
+            EXPECT_EQ(w.findChildren<QScrollArea*>().size(), 1);
+
+            if (built.dialog) {
+                w.findChild<QLineEdit*>("a")->setFocus(); // Cancel, focused, was the default
+                EXPECT_TRUE(w.findChild<QPushButton*>("ok")->isDefault());
+                QTest::keyClick(w.findChild<QLineEdit*>("a"), Qt::Key_Return);
+                EXPECT_EQ(built.dialog->result(), QDialog::Accepted) << "the default button";
+                built.dialog->setResult(0);
+                w.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+                QTest::keyClick(w.findChild<QLineEdit*>("a"), Qt::Key_Escape);
+                EXPECT_EQ(built.dialog->result(), QDialog::Rejected) << "Esc";
+                EXPECT_FALSE(w.isVisible());
+            }
         }
-    }
 }
 
 TEST(ScrollWhenLarger, AWindowThatFitsIsLeftAlone) {
