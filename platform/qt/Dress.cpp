@@ -7,20 +7,27 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace velcaro::qt {
 
 namespace {
 // Set on a window once it has been placed: later showings keep the user's position.
 constexpr const char* kPlaced = "velcaroPlaced";
+// Set on a window whose content went into a scroll area.
+constexpr const char* kScrolls = "velcaroScrolls";
 // A window manager's frame as most draw it, for the first window, before any frame is known.
 constexpr QMargins kUsualFrame(2, 30, 2, 2);
 
@@ -55,7 +62,98 @@ void SetFrame(QWidget& w, const QRect& frame, const QMargins& margins) {
         w.resize(inner.expandedTo(w.minimumSize()));
     w.move(frame.topLeft()); // a top-level's position is its frame's
 }
+// The widgets reached by Tab, in order, from the window.
+QList<QWidget*> TabChain(QWidget& w) {
+    QList<QWidget*> chain;
+    for (QWidget* next = w.nextInFocusChain(); next && next != &w; next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus)
+            chain.append(next);
+    return chain;
+}
 } // namespace
+
+bool ScrollWhenLarger(QWidget& w, QSize room) {
+    if (w.property(kScrolls).toBool())
+        return false;
+    const QSize size = LaidOutSize(w);
+    if (size.width() <= room.width() && size.height() <= room.height())
+        return false;
+    const QList<QWidget*> chain = TabChain(w);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("velcaroScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the window's fields, as before
+    scroll->setWidgetResizable(true);
+    if (auto* main = qobject_cast<QMainWindow*>(&w)) {
+        // A main window keeps its menu and status bars: only its central part scrolls.
+        QWidget* central = main->takeCentralWidget();
+        if (!central) {
+            delete scroll;
+            return false;
+        }
+        if (!central->layout())
+            central->setMinimumSize(central->size()); // placed by hand: as large as it was
+        scroll->setWidget(central);
+        main->setCentralWidget(scroll);
+    } else {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("velcaroScrolledContent"));
+        // Moved widgets are hidden by their move: those not hidden on purpose are shown again
+        // (the window may be showing already), each where it was.
+        struct Moved {
+            QPointer<QWidget> widget;
+            QRect geometry;
+            bool hidden;
+        };
+        std::vector<Moved> moved;
+        for (QObject* child : w.children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+                moved.push_back(
+                    {widget, widget->geometry(),
+                     widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)});
+        if (QLayout* layout = w.layout()) {
+            // The layout goes over with the widgets it holds, its size constraint with it.
+            content->setLayout(layout);
+        } else {
+            content->setMinimumSize(size); // placed by hand: as large as the window was
+        }
+        content->resize(size);
+        for (const Moved& m : moved) {
+            if (!m.widget)
+                continue;
+            if (m.widget->parentWidget() != content) {
+                m.widget->setParent(content);
+                m.widget->setGeometry(m.geometry);
+            }
+            if (!m.hidden)
+                m.widget->show();
+        }
+        scroll->setWidget(content);
+        auto* outer = new QVBoxLayout(&w);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+    }
+    scroll->widget()->show();
+    scroll->show();
+    // Moving widgets may have put them at the end of the focus chain: the old order again.
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    // As small as the screen, never larger than the content with its scroll bars.
+    const int bar = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    w.setMinimumSize(std::min(room.width(), 120), std::min(room.height(), 80));
+    const QSize largest = QSize(size.width() + bar, size.height() + bar);
+    w.setMaximumSize(largest);
+    // Room for the bar that a scrolling direction adds across the other, so that only the
+    // direction that does not fit scrolls.
+    QSize target = size;
+    if (size.height() > room.height())
+        target.rwidth() += bar;
+    if (size.width() > room.width())
+        target.rheight() += bar;
+    w.resize(target.boundedTo(room));
+    w.setProperty(kScrolls, true);
+    return true;
+}
 
 void CentreOnScreen(QWidget& w) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -105,8 +203,9 @@ void PlaceOnScreen(QWidget& w) {
         return;
     const QMargins margins = FrameMarginsOf(w);
     const bool placed = w.property(kPlaced).toBool();
-    const QRect frame(placed ? w.pos() : QPoint(0, 0), LaidOutSize(w).grownBy(margins));
     const QRect area = screen->availableGeometry();
+    ScrollWhenLarger(w, area.size().shrunkBy(margins));
+    const QRect frame(placed ? w.pos() : QPoint(0, 0), LaidOutSize(w).grownBy(margins));
     QRect target;
     if (!placed) {
         target = PlacedWithin(frame, area, CanShrink(w));

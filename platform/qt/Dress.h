@@ -33,7 +33,15 @@ QMargins FrameMarginsOf(const QWidget& w);
 // As a window is shown (its children shown, the window not yet mapped), the first time:
 // laid out, so that its size is the one it shows with, then placed by PlacedWithin on its
 // screen. Shown again, it stays where the user left it, only brought back inside the screen.
+// A window laid out larger than its screen's usable area gets scroll bars: its content is
+// moved into a scroll area that fills it (the widgets keep their names, order of focus and
+// sizes; the window's default and cancel buttons still answer), and the window is cut to the
+// area.
 void PlaceOnScreen(QWidget& w);
+// Moves the window's content into a scroll area filling the window when the window's size
+// exceeds `room` (the window's inner size it may take); false when it fits, or it scrolls
+// already. Only the window's size limits change: it may now be as small as `room`.
+bool ScrollWhenLarger(QWidget& w, QSize room);
 // A shown window that grew (its drawing panel shown, say) is moved back inside its screen.
 void KeepOnScreen(QWidget& w);
 
