@@ -306,7 +306,7 @@ TEST_F(DataBinderTest, AnEditingGridTakesTypingIntoTheSelectedCell) {
     EXPECT_EQ(T().FieldByName("Descrizione").AsString(), before) << "written key by key";
     EXPECT_EQ(T().FieldByName("Codice").AsString(), "IND") << "typed into another record";
     QTest::keyClick(editor, Qt::Key_Return); // the cell is left: the field takes its text
-    QTest::qWait(20); // the editor closes, then the grid is drawn again
+    QTest::qWait(20);                        // the editor closes, then the grid is drawn again
     EXPECT_EQ(T().FieldByName("Descrizione").AsString(), "quadro");
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("quadro"))
         << "the grid shows the record being edited as typed";
