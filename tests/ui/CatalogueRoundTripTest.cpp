@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 namespace velcaro::scenario {
@@ -142,13 +143,27 @@ std::string RoundTripScript(const Catalogue& cat, bool italian, int& records, in
     return s.str();
 }
 
+// The application is made at the first case through the widgets and deleted when the tests
+// end, before the exit handlers run: a static QApplication would be destroyed after the input
+// devices Qt's own libraries tear down at exit, and the program would crash after passing.
+class ApplicationOwner : public ::testing::Environment {
+public:
+    void TearDown() override { app.reset(); }
+    std::unique_ptr<QApplication> app;
+};
+
+ApplicationOwner* const applicationOwner =
+    static_cast<ApplicationOwner*>(::testing::AddGlobalTestEnvironment(new ApplicationOwner));
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "catalogue_round_trip";
     static char* argv[] = {name, nullptr};
-    QuietOffscreenNotes();
-    static QApplication app(argc, argv);
-    return app;
+    if (!applicationOwner->app) {
+        QuietOffscreenNotes();
+        applicationOwner->app = std::make_unique<QApplication>(argc, argv);
+    }
+    return *applicationOwner->app;
 }
 
 struct RoundTrip {
