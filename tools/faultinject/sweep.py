@@ -153,6 +153,10 @@ class Sweep:
         })
         # A sanitizer build's runtime would otherwise insist on coming first.
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+        # Leaks of other libraries on the failing-disk paths forced here are not ours to mend.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" +
+                               suppressions).lstrip(":")
         return env
 
     def script(self, work, text):
